@@ -1,0 +1,133 @@
+/*
+ * Morvane: blends whole vertex arrays between key frames.
+ *
+ * Six stateless functions: linear, Hermite and Catmull-Rom interpolation, each
+ * for the 8-float record KeyFrameVertex and (suffix Ex) the 6-float record
+ * KeyFrameVertexEx. Every output bit is fixed: intermediates are computed in
+ * IEEE-754 double precision (round to nearest, ties to even) with the roundings
+ * to single precision stated above each function, and every output component
+ * is rounded to a 32-bit float exactly once, when stored.
+ *
+ * Shared rules for all six functions:
+ *  - count <= 0: the function returns 1 at once and touches no array, so the
+ *    array pointers may then be null.
+ *  - count > 0: every array must hold at least count records. Nothing is checked.
+ *  - Record i of dest depends only on record i of each input and on t; inside a
+ *    record, component k depends only on component k of the inputs. dest may be
+ *    the very same array as any one input (equal first addresses); other
+ *    overlaps are outside the contract.
+ *  - t is used as given: values outside 0..1 extrapolate. NaN and infinities
+ *    follow the IEEE rules, so a NaN input gives NaN in the components it feeds.
+ *  - The result is always 1 (true), as one byte.
+ *  - The library reads only its arguments, writes only the count records of
+ *    dest, allocates nothing and holds no state: any number of threads may call
+ *    it at once as long as no call's dest overlaps another running call's arrays.
+ */
+#ifndef MORVANE_H
+#define MORVANE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The calling convention of the exports: stdcall on 32-bit Windows (the callee
+   removes its arguments), the platform's default everywhere else. */
+#if defined(_WIN32) && !defined(_WIN64)
+#  define MORVANE_CALL __stdcall
+#else
+#  define MORVANE_CALL
+#endif
+
+#if defined(_WIN32)
+#  if defined(MORVANE_BUILDING)
+#    define MORVANE_API __declspec(dllexport)
+#  else
+#    define MORVANE_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__)
+#  define MORVANE_API __attribute__((visibility("default")))
+#else
+#  define MORVANE_API
+#endif
+
+/* The library's one-byte boolean result. */
+typedef unsigned char MorvaneBool;
+
+/* 8 consecutive 32-bit floats, 32 bytes, no gaps; each component is blended on its own. */
+typedef struct KeyFrameVertex {
+    float c[8];
+} KeyFrameVertex;
+
+/* 6 consecutive 32-bit floats, 24 bytes, no gaps: position x, y, z then normal
+   nx, ny, nz. All six are blended alike; normals are not renormalised. */
+typedef struct KeyFrameVertexEx {
+    float x, y, z;
+    float nx, ny, nz;
+} KeyFrameVertexEx;
+
+#ifdef __cplusplus
+static_assert(sizeof(KeyFrameVertex) == 32, "KeyFrameVertex must be 32 bytes");
+static_assert(sizeof(KeyFrameVertexEx) == 24, "KeyFrameVertexEx must be 24 bytes");
+#else
+_Static_assert(sizeof(KeyFrameVertex) == 32, "KeyFrameVertex must be 32 bytes");
+_Static_assert(sizeof(KeyFrameVertexEx) == 24, "KeyFrameVertexEx must be 24 bytes");
+#endif
+
+/*
+ * Linear blend of p1 (t = 0) and p2 (t = 1) into dest, component by component:
+ *     dest = single((b - a) * t + a)       a from p1, b from p2, all in double.
+ * Reads count records of p1 and p2, writes count records of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesLinear(
+    KeyFrameVertex* dest, const KeyFrameVertex* p1, const KeyFrameVertex* p2,
+    int count, float t);
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesLinearEx(
+    KeyFrameVertexEx* dest, const KeyFrameVertexEx* p1, const KeyFrameVertexEx* p2,
+    int count, float t);
+
+/*
+ * Cubic Hermite blend from p1 (t = 0) to p2 (t = 1), tangents from the outer
+ * neighbours p0 and p3. Once per call, in double, with q = t*t and c = q*t:
+ *     h00 = single(((c + c) - q*3) + 1)      h01 = single(c*(-2) + q*3)
+ *     h10 = single((c - (q + q)) + t)        h11 = single(c - q)
+ * Per component, with a, b, e, f from p0, p1, p2, p3:
+ *     d  = single(e - b)
+ *     m1 = single(((b - a) + d) * 0.5)       m2 = single(((f - e) + d) * 0.5)
+ *     dest = single(((h11*m2 + h10*m1) + h01*e) + h00*b)
+ * Reads count records of p0..p3, writes count records of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesHermite(
+    KeyFrameVertex* dest, const KeyFrameVertex* p0, const KeyFrameVertex* p1,
+    const KeyFrameVertex* p2, const KeyFrameVertex* p3, int count, float t);
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesHermiteEx(
+    KeyFrameVertexEx* dest, const KeyFrameVertexEx* p0, const KeyFrameVertexEx* p1,
+    const KeyFrameVertexEx* p2, const KeyFrameVertexEx* p3, int count, float t);
+
+/*
+ * Catmull-Rom blend from p1 (t = 0) to p2 (t = 1) as a weighted sum of p0..p3.
+ * Once per call, in double, with q = t*t, s = single(q), c = q*t, h = single(c*0.5):
+ *     w0 = single((s - h) - t*0.5)           w1 = single((c*1.5 - s*2.5) + 1)
+ *     w2 = ((s + s) - c*1.5) + t*0.5         w3 = h - s*0.5      (both kept in double)
+ * Per component, with a, b, e, f from p0, p1, p2, p3:
+ *     dest = single(((w1*b + w0*a) + w3*f) + w2*e)
+ * Reads count records of p0..p3, writes count records of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRom(
+    KeyFrameVertex* dest, const KeyFrameVertex* p0, const KeyFrameVertex* p1,
+    const KeyFrameVertex* p2, const KeyFrameVertex* p3, int count, float t);
+MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRomEx(
+    KeyFrameVertexEx* dest, const KeyFrameVertexEx* p0, const KeyFrameVertexEx* p1,
+    const KeyFrameVertexEx* p2, const KeyFrameVertexEx* p3, int count, float t);
+
+/* Pointer types for callers that bind the functions by name at run time. */
+typedef MorvaneBool (MORVANE_CALL *AnimateKeyFramesLinearExFn)(
+    KeyFrameVertexEx*, const KeyFrameVertexEx*, const KeyFrameVertexEx*, int, float);
+typedef MorvaneBool (MORVANE_CALL *AnimateKeyFramesSplineExFn)(
+    KeyFrameVertexEx*, const KeyFrameVertexEx*, const KeyFrameVertexEx*,
+    const KeyFrameVertexEx*, const KeyFrameVertexEx*, int, float);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MORVANE_H */

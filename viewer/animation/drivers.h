@@ -1,0 +1,17 @@
+// The playback drivers: the tick counter to a segment and a blend factor, the
+// blend into RenderFrame.Vertices, then the write into RenderFrame's mesh.
+// Each throws (platform::Failure) when the pass fails; the pass then leaves the
+// mesh's vertex data as it was.
+#pragma once
+
+#include "keyframe.h"
+#include "morvane_binding.h"
+#include "platform/window.h"
+
+namespace animation {
+
+void AnimateLinear(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
+void AnimateHermite(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
+void AnimateCatmullRom(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
+
+} // namespace animation

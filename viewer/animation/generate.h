@@ -1,0 +1,32 @@
+// Building a key frame from a .x mesh file, with a loading line on the screen.
+#pragma once
+
+#include "keyframe.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace animation {
+
+// What key-frame loading draws with: the device, utility object and font of
+// the set-up, the window's shared text rectangle, and the window itself.
+struct LoadingContext {
+    platform::Device& device;
+    platform::D3DX& d3dx;
+    platform::Font& font;
+    platform::TextRect& textRect;
+    platform::Window& window;
+};
+
+// Clear, begin scene, TextRect = (10, 10, 500, 30), draw text in 0xFFFFCC00,
+// end scene, present, deliver pending messages. Throws on the first failure.
+void ShowStatus(const std::string& text, LoadingContext& context);
+
+// Loads meshPath into a new key frame. Never throws: on failure it returns the
+// record as far as it got, with Time 0.
+KeyFrame GenerateKeyFrame(const std::string& meshPath, const std::string& textureFolder, int32_t time,
+                          LoadingContext& context);
+
+} // namespace animation

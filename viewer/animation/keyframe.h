@@ -1,0 +1,31 @@
+// One key frame of the viewer and the store that holds the whole animation.
+#pragma once
+
+#include "morvane.h"
+#include "platform/graphics.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace animation {
+
+struct KeyFrame {
+    std::shared_ptr<platform::Mesh> Mesh;
+    std::vector<platform::Material> Materials;
+    std::vector<std::shared_ptr<platform::Texture>> Textures;
+    int32_t MaterialCount = 0;
+    std::vector<KeyFrameVertexEx> Vertices;
+    int32_t Time = 0;
+};
+
+// The members of the viewer's window that make up the key-frame store.
+struct KeyFrameStore {
+    int16_t KeyFrameCount = 0;
+    int32_t AnimLength = 0;
+    int32_t AnimStart = 0;
+    std::vector<KeyFrame> KeyFrames;
+    KeyFrame RenderFrame;
+};
+
+} // namespace animation

@@ -1,0 +1,28 @@
+// The fixed schedule of mesh files and times that fills the key-frame store.
+#pragma once
+
+#include "keyframe.h"
+#include "generate.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform { class Window; }
+
+namespace animation {
+
+inline constexpr int16_t kKeyFrameCount = 14;
+inline constexpr int32_t kAnimLength = 5000;
+
+// Time of entry i (0..13): round-half-even(i / 13.0 * animLength); entry 0 is 0.
+int32_t ScheduleTime(int index, int32_t animLength);
+// "/Vostrane_lores_00.x" ... "/Vostrane_lores_12.x"; entry 13 is file 00 again.
+std::string ScheduleFileName(int index);
+
+// Fills the store as the set-up's key-frame step does: counts and length,
+// AnimStart from the tick counter before the first load, 14 entries in index
+// order, then RenderFrame: fifteen GenerateKeyFrame calls (00..12, 00, 00).
+// Throws platform::Failure when reading the program folder fails.
+void FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context);
+
+} // namespace animation
