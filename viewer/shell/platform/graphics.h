@@ -45,6 +45,8 @@ public:
     virtual ~Mesh() = default;
     // Never fails.
     virtual int32_t GetNumVertices() noexcept = 0;
+    // Size of one vertex in the vertex buffer (24 for position + normal). Never fails.
+    virtual int32_t GetNumBytesPerVertex() noexcept = 0;
     // Draws the faces of subset i with the device's current states.
     virtual void DrawSubset(int32_t subset) = 0;
     // Copy bytes [offset, offset + size) of the vertex buffer out of / into the
