@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the default tree (build/) and starts the viewer. A click in its window
+# ends it. Without a display ($DISPLAY empty) it runs the viewer for a few
+# seconds in a virtual X display (Xvfb), saves a screenshot as
+# build/screenshot.png and ends the viewer with a click.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/setup-debian.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+
+viewer=build/bin/Velorin
+if [[ -n ${DISPLAY:-} ]]; then
+  exec "$viewer"
+fi
+
+echo "No display: running the viewer in Xvfb for a few seconds."
+work=$(mktemp -d)
+mkfifo "$work/display"
+exec 3<>"$work/display"
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+read -r -t 10 -u 3 number || { echo "Xvfb did not start." >&2; exit 1; }
+export DISPLAY=":$number"
+
+"$viewer" &
+velorin=$!
+sleep 4
+if ! kill -0 "$velorin" 2>/dev/null; then
+  wait "$velorin" && status=0 || status=$?
+  echo "The viewer ended by itself with status $status." >&2
+  exit 1
+fi
+xwd -root -silent | convert xwd:- build/screenshot.png
+echo "Saved a screenshot of the running viewer as build/screenshot.png."
+xdotool mousemove 320 240 click 1
+wait "$velorin" && status=0 || status=$?
+echo "Ended the viewer with a click (exit status $status)."
+exit "$status"

@@ -1,0 +1,93 @@
+// The set-up: objects, the full-screen device, the scene's states and
+// transforms, the overlay font, the key frames and the light.
+#include "frm_main.h"
+
+#include "animation/generate.h"
+#include "animation/schedule.h"
+#include "animation/vector_helpers.h"
+#include "platform/d3dmath.h"
+#include "require.h"
+
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+// Position and normal: the layout of every mesh the viewer draws.
+constexpr int32_t kVertexFormatPositionNormal = 0x002 | 0x010;
+constexpr int32_t kAmbientGrey = 0x00404040;
+
+} // namespace
+
+int16_t FrmMain::Initialise()
+{
+    try {
+        DX = graphics_.CreateDirectX();
+        D3D = Require(DX, "the DirectX object").Direct3DCreate();
+        D3DX = graphics_.CreateD3DX();
+
+        platform::PresentParameters parameters{};
+        parameters.SwapEffect = platform::kSwapEffectFlip;
+        parameters.BackBufferCount = 1;
+        parameters.BackBufferFormat = platform::kFormatR5G6B5;
+        parameters.BackBufferWidth = kScreenWidth;
+        parameters.BackBufferHeight = kScreenHeight;
+        parameters.DeviceWindow = window_.Handle();
+
+        // A depth buffer when the adapter offers one; without it the set-up goes on.
+        if (Require(D3D, "the Direct3D object").CheckDeviceFormat(platform::kAdapterDefault, platform::kDeviceTypeHardware, platform::kFormatR5G6B5,
+                                   platform::kUsageDepthStencil, platform::kResourceTypeSurface,
+                                   platform::kFormatD16) == 0) {
+            parameters.AutoDepthStencilFormat = platform::kFormatD16;
+            parameters.EnableAutoDepthStencil = 1;
+        }
+
+        D3DDevice = Require(D3D, "the Direct3D object").CreateDevice(platform::kAdapterDefault, platform::kDeviceTypeHardware, window_.Handle(),
+                                      platform::kCreateSoftwareVertexProcessing, parameters);
+        platform::Device& device = Require(D3DDevice, "the device");
+        platform::D3DX& d3dx = Require(D3DX, "the D3DX object");
+        device.SetVertexShader(kVertexFormatPositionNormal);
+
+        device.SetRenderState(platform::kRenderStateLighting, 1);
+        device.SetRenderState(platform::kRenderStateAmbient, kAmbientGrey);
+        device.SetRenderState(platform::kRenderStateZEnable, 1);
+
+        device.SetTextureStageState(0, platform::kTextureStageMagFilter, platform::kTextureFilterLinear);
+        device.SetTextureStageState(0, platform::kTextureStageMinFilter, platform::kTextureFilterLinear);
+
+        platform::MatrixIdentity(matWorld);
+        device.SetTransform(platform::kTransformWorld, matWorld);
+
+        platform::MatrixLookAtLH(matView, animation::MakeVector(-100, -15, 70), animation::MakeVector(0, 0, 0),
+                                 animation::MakeVector(0, 0, 1));
+        device.SetTransform(platform::kTransformView, matView);
+
+        constexpr float kPi = 3.1415927f;
+        platform::MatrixPerspectiveFovLH(matProj, kPi / 4, 1.0f, 0.1f, 500.0f);
+        device.SetTransform(platform::kTransformProjection, matProj);
+
+        FontSpec = window_.NewFontDescription();
+        Require(FontSpec, "the font description").SetName("Verdana");
+        FontSpec->SetSize(12);
+        FontSpecRef = FontSpec;
+        MainFont = d3dx.CreateFont(device, FontSpecRef->GetHandle());
+
+        animation::LoadingContext loading{device, d3dx, Require(MainFont, "the font"), TextRect, window_};
+        animation::FillKeyFrameStore(Store, loading);
+
+        Light.Diffuse = {1, 1, 1, 1};
+        platform::Vec3Normalize(Light.Direction, animation::MakeVector(0, 0, -1));
+        Light.Type = platform::kLightDirectional;
+        device.SetLight(0, Light);
+        device.LightEnable(0, kTrue);
+        return kTrue;
+    } catch (const std::exception&) {
+        // Whatever was created so far stays; the caller shuts down.
+        return kFalse;
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,26 @@
+// Velorin: the key-frame animation viewer. No arguments, no settings: it plays
+// the key frames beside the program until a click ends it.
+#include "frm_main.h"
+#include "window_design.h"
+
+#include "animation/morvane_binding.h"
+#include "platform/real_platform.h"
+
+#include <cstdio>
+#include <exception>
+
+int main()
+{
+    try {
+        platform::RealPlatform platform = platform::CreateRealPlatform(shell::FrmMainDesign());
+        animation::MorvaneBinding morvane("libMorvane.so");
+        // Declared after the platform, so the window's objects go before the platform does.
+        shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane);
+        return frmMain.Load();
+    } catch (const std::exception& failure) {
+        // The window system could not give the viewer a window: the one case
+        // that is told, since nothing else would show it.
+        std::fprintf(stderr, "Velorin: %s\n", failure.what());
+        return 2;
+    }
+}
