@@ -1,0 +1,400 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real Velorin in its own virtual X display.
+
+Each scenario starts Xvfb on a free display, starts the viewer from a program
+folder, and looks at the screen as a person would: screenshots (xwd), the text
+lines read back with OCR (tesseract), the keyboard and mouse through xdotool.
+
+    velorin_e2e.py SCENARIO --bin BUILD_BIN_DIR [--screenshot FILE]
+
+Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 640, 480
+SCREEN_CENTRE = (WIDTH // 2, HEIGHT // 2)
+
+# The overlay lines as (left, top, right, bottom); the loading line.
+FPS_RECT = (10, 0, 75, 20)
+VERTICES_RECT = (10, 20, 200, 40)
+HELP_RECT = (10, 40, 400, 60)
+MODE_RECT = (10, 60, 300, 80)
+LOADING_RECT = (10, 10, 500, 30)
+TEXT_AREA = (0, 0, 400, 80)
+
+HELP_TEXT = "Press Space to toggle Animation Mode"
+MODE_CYCLE = ["Hermite Spline", "Catmull-Rom Spline", "Linear", "Hermite Spline"]
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def log(message):
+    print(message, flush=True)
+
+
+class Image:
+    """An RGB screenshot."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def rgb(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+    def is_text(self, x, y):
+        # The overlay colour is (255, 204, 0): strong red, no blue.
+        r, g, b = self.rgb(x, y)
+        return r >= 110 and g >= 70 and r - b >= 90
+
+    def text_pixels(self, rect):
+        left, top, right, bottom = rect
+        return sum(1 for y in range(top, bottom) for x in range(left, right) if self.is_text(x, y))
+
+    def lit_pixels(self, rect):
+        """Pixels that are neither black nor text: the drawn mesh."""
+        left, top, right, bottom = rect
+        count = 0
+        for y in range(top, bottom):
+            for x in range(left, right):
+                if max(self.rgb(x, y)) > 24 and not self.is_text(x, y):
+                    count += 1
+        return count
+
+    def changed_pixels(self, other, rect):
+        left, top, right, bottom = rect
+        count = 0
+        for y in range(top, bottom):
+            for x in range(left, right):
+                a, b = self.rgb(x, y), other.rgb(x, y)
+                if max(abs(a[k] - b[k]) for k in range(3)) > 24:
+                    count += 1
+        return count
+
+    def text_mask_pgm(self, rect):
+        """The text of rect as black on white, for OCR."""
+        left, top, right, bottom = rect
+        rows = bytearray()
+        for y in range(top, bottom):
+            for x in range(left, right):
+                rows.append(0 if self.is_text(x, y) else 255)
+        return b"P5\n%d %d\n255\n" % (right - left, bottom - top) + bytes(rows)
+
+    def save_png(self, path):
+        ppm = b"P6\n%d %d\n255\n" % (self.width, self.height) + self.pixels
+        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True)
+
+
+# The mesh area: the whole screen below the overlay lines.
+MESH_AREA = (0, 80, WIDTH, HEIGHT)
+
+
+class Display:
+    """A private Xvfb with a free display number."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        check(number.isdigit(), "Xvfb did not report a display number")
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def grab(self):
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
+                             capture_output=True, check=True).stdout
+        ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
+        # P6 header: magic, width, height, maximum, then the pixels.
+        fields = ppm.split(maxsplit=4)
+        width, height = int(fields[1]), int(fields[2])
+        return Image(width, height, fields[4][: width * height * 3])
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True)
+
+    def press_space(self):
+        self.xdotool("mousemove", str(SCREEN_CENTRE[0]), str(SCREEN_CENTRE[1]), "key", "space")
+
+    def click(self):
+        self.xdotool("mousemove", str(SCREEN_CENTRE[0]), str(SCREEN_CENTRE[1]), "click", "1")
+
+
+def ocr(image, rect):
+    """The one line of text in rect, read from the screen."""
+    upscaled = subprocess.run(["convert", "pgm:-", "-filter", "point", "-resize", "400%",
+                               "-bordercolor", "white", "-border", "20", "pgm:-"],
+                              input=image.text_mask_pgm(rect), capture_output=True, check=True).stdout
+    result = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=upscaled,
+                            capture_output=True, check=True)
+    return " ".join(result.stdout.decode(errors="replace").split())
+
+
+class Viewer:
+    """Velorin started from a program folder on a display."""
+
+    def __init__(self, folder, display):
+        self.display = display
+        self.process = subprocess.Popen([os.path.join(folder, "Velorin")], cwd=tempfile.gettempdir(),
+                                        env=display.env)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def pause(self):
+        self.process.send_signal(signal.SIGSTOP)
+
+    def resume(self):
+        self.process.send_signal(signal.SIGCONT)
+
+    def kill(self):
+        if self.running():
+            self.resume()
+            self.process.kill()
+            self.process.wait()
+
+
+def wait_until(predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failed("timed out waiting for " + what)
+
+
+def watch_loading(viewer, display):
+    """Steps the viewer in short slices and reads the loading lines until the
+    first frame of the loop is on the screen. Returns the lines seen and that frame."""
+    seen = []
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        check(viewer.running(), "the viewer ended during loading (status %s)" % viewer.process.returncode)
+        viewer.pause()
+        try:
+            shot = display.grab()
+        finally:
+            viewer.resume()
+        if shot.text_pixels(HELP_RECT) > 50:
+            return seen, shot
+        if shot.text_pixels(LOADING_RECT) > 50:
+            line = ocr(shot, LOADING_RECT)
+            if not seen or seen[-1] != line:
+                seen.append(line)
+        time.sleep(0.005)
+    raise Failed("the overlay lines never appeared")
+
+
+def read_overlay(shot):
+    return [ocr(shot, rect) for rect in (FPS_RECT, VERTICES_RECT, HELP_RECT, MODE_RECT)]
+
+
+def wait_for_mode(viewer, display, name):
+    expected = "Current Mode: " + name
+
+    def shows_it():
+        check(viewer.running(), "the viewer ended")
+        return ocr(display.grab(), MODE_RECT) == expected
+
+    wait_until(shows_it, 5, "the mode line to read '%s'" % expected)
+
+
+def check_overlay(shot, vertex_count):
+    fps, vertices, help_line, mode = read_overlay(shot)
+    log("overlay: %r %r %r %r" % (fps, vertices, help_line, mode))
+    check(re.fullmatch(r"\d+fps", fps), "first line %r is not '<number>fps'" % fps)
+    if vertex_count is None:
+        check(re.fullmatch(r"Vertices In Model: \d+", vertices), "second line reads %r" % vertices)
+    else:
+        check(vertices == "Vertices In Model: %d" % vertex_count, "second line reads %r" % vertices)
+    check(help_line == HELP_TEXT, "third line reads %r" % help_line)
+    check(mode.startswith("Current Mode: "), "fourth line reads %r" % mode)
+
+
+def pose_change(viewer, display, seconds):
+    """Mesh pixels that change when mostly animation time passes: the viewer is
+    stopped, the clock runs on, then it draws a few frames (the camera moves
+    only 0.1 degree a frame) and is stopped again. Returns the changed and the
+    lit pixels of the mesh area."""
+    viewer.pause()
+    before = display.grab()
+    time.sleep(seconds)
+    viewer.resume()
+    time.sleep(0.01)
+    viewer.pause()
+    # A frame may still be on its way to the screen.
+    time.sleep(0.05)
+    after = display.grab()
+    viewer.resume()
+    return before.changed_pixels(after, MESH_AREA), before.lit_pixels(MESH_AREA)
+
+
+def end_with_click(viewer, display):
+    display.click()
+    clicked = time.monotonic()
+    try:
+        status = viewer.process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        raise Failed("the viewer did not end within 5 s of a click")
+    took = time.monotonic() - clicked
+    log("ended %.2f s after the click with status %d" % (took, status))
+    check(took <= 1.0, "the viewer took %.2f s to end after a click" % took)
+    check(status == 0, "exit status %d after a click" % status)
+
+
+def model_vertex_count(folder):
+    """The vertex count declared by the first Mesh of a text .x file, if it is one."""
+    path = os.path.join(folder, "Vostrane_lores_00.x")
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[8:12] != b"txt ":
+        return None
+    match = re.search(rb"Mesh\s*\w*\s*\{[^0-9]*?(\d+)\s*;", data)
+    return int(match.group(1)) if match else None
+
+
+def copy_program(bin_dir, into, with_library=True):
+    """The viewer, its library and its data files, without the build's other programs."""
+    os.makedirs(into, exist_ok=True)
+    for name in os.listdir(bin_dir):
+        source = os.path.join(bin_dir, name)
+        if not os.path.isfile(source):
+            continue
+        library = name.startswith("libMorvane")
+        data = name.lower().endswith((".x", ".png", ".bmp", ".jpg", ".jpeg", ".tga", ".dds"))
+        if name == "Velorin" or data or (library and with_library):
+            shutil.copy2(source, os.path.join(into, name), follow_symlinks=True)
+    return into
+
+
+def scenario_run(folder, display, args):
+    viewer = Viewer(folder, display)
+    try:
+        loading, first = watch_loading(viewer, display)
+        log("loading lines seen: %r" % loading)
+        check(loading, "no loading line was seen")
+        for line in loading:
+            check(re.fullmatch(r"Please Wait - Loading\.\.\. /Vostrane_lores_(0\d|1[0-2])\.x", line),
+                  "loading line reads %r" % line)
+        wait_until(lambda: display.grab().lit_pixels(MESH_AREA) > 2000, 5, "the lit mesh")
+        shot = display.grab()
+        check_overlay(shot, model_vertex_count(folder))
+        check(ocr(shot, MODE_RECT) == "Current Mode: Hermite Spline", "the first mode is not Hermite")
+        if args.screenshot:
+            shot.save_png(args.screenshot)
+
+        later = (time.sleep(0.5), display.grab())[1]
+        moved = shot.changed_pixels(later, MESH_AREA)
+        log("mesh pixels changed in 0.5 s: %d of %d lit" % (moved, shot.lit_pixels(MESH_AREA)))
+        check(moved > 200, "the picture did not move between two screenshots")
+        changed, lit = pose_change(viewer, display, 1.2)
+        log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
+        check(changed > 200, "the mesh does not move with the animation clock")
+
+        for name in MODE_CYCLE[1:]:
+            display.press_space()
+            wait_for_mode(viewer, display, name)
+            log("after Space: " + name)
+        # Other keys change nothing.
+        display.xdotool("mousemove", *map(str, SCREEN_CENTRE), "key", "a", "shift+space", "Return")
+        time.sleep(0.3)
+        check(ocr(display.grab(), MODE_RECT) == "Current Mode: Hermite Spline", "another key changed the mode")
+        end_with_click(viewer, display)
+    finally:
+        viewer.kill()
+
+
+def scenario_no_morvane(folder, display, _args):
+    viewer = Viewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        wait_until(lambda: display.grab().lit_pixels(MESH_AREA) > 2000, 5, "the mesh")
+        check_overlay(display.grab(), model_vertex_count(folder))
+        changed, lit = pose_change(viewer, display, 1.2)
+        log("pose change over 1.2 s of animation without the library: %d pixels of %d lit" % (changed, lit))
+        check(changed < 200, "the mesh moved without the library")
+        for name in MODE_CYCLE[1:]:
+            display.press_space()
+            wait_for_mode(viewer, display, name)
+        end_with_click(viewer, display)
+    finally:
+        viewer.kill()
+
+
+def scenario_broken_keyframe(folder, display, _args):
+    viewer = Viewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        time.sleep(0.5)
+        check(viewer.running(), "the viewer ended by itself")
+        check_overlay(display.grab(), model_vertex_count(folder))
+        display.press_space()
+        wait_for_mode(viewer, display, "Catmull-Rom Spline")
+        end_with_click(viewer, display)
+    finally:
+        viewer.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=["run", "no-morvane", "missing-keyframe", "corrupt-keyframe"])
+    parser.add_argument("--bin", required=True, help="the build's program folder")
+    parser.add_argument("--screenshot", help="save a screenshot of the running viewer here")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="velorin-e2e-")
+    display = None
+    try:
+        folder = os.path.join(work, "bin")
+        if args.scenario == "no-morvane":
+            copy_program(args.bin, folder, with_library=False)
+            for name in os.listdir(folder):
+                check(not name.startswith("libMorvane"), "the copy still holds " + name)
+        else:
+            copy_program(args.bin, folder)
+        if args.scenario == "missing-keyframe":
+            os.remove(os.path.join(folder, "Vostrane_lores_05.x"))
+        if args.scenario == "corrupt-keyframe":
+            with open(os.path.join(folder, "Vostrane_lores_05.x"), "wb") as f:
+                f.write(b"xof 0303txt 0032\nMesh { 99999999; 1.0; 2.0;;; garbage \x00\xff")
+        display = Display()
+        {"run": scenario_run, "no-morvane": scenario_no_morvane, "missing-keyframe": scenario_broken_keyframe,
+         "corrupt-keyframe": scenario_broken_keyframe}[args.scenario](folder, display, args)
+        log("PASS " + args.scenario)
+        return 0
+    except Failed as failure:
+        log("FAIL %s: %s" % (args.scenario, failure))
+        return 1
+    finally:
+        if display:
+            display.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
