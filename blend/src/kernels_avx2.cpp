@@ -1,0 +1,22 @@
+// Four doubles per operation: AVX2 (this file is built with -mavx2, never with FMA).
+#include <immintrin.h>
+
+#include "kernels.h"
+#include "kernels_vector.h"
+
+namespace morvane {
+namespace {
+
+struct Avx2 {
+    using Doubles = __m256d;
+    static constexpr std::size_t width = 4;
+    static Doubles load(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+    static void store(float* p, Doubles v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
+    static Doubles splat(double x) { return _mm256_set1_pd(x); }
+    static Doubles single(Doubles v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
+};
+
+}  // namespace
+}  // namespace morvane
+
+MORVANE_DEFINE_VECTOR_KERNELS(avx2, Avx2)

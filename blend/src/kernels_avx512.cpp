@@ -1,0 +1,27 @@
+// Eight doubles per operation: AVX-512F (this file is built with -mavx512f;
+// contraction is off, so no fused multiply-add is formed).
+#include <immintrin.h>
+
+#include "kernels.h"
+#include "kernels_vector.h"
+
+namespace morvane {
+namespace {
+
+struct Avx512 {
+    using Doubles = __m512d;
+    static constexpr std::size_t width = 8;
+    static Doubles load(const float* p) { return widen(_mm256_loadu_ps(p)); }
+    static void store(float* p, Doubles v) { _mm256_storeu_ps(p, narrow(v)); }
+    static Doubles splat(double x) { return _mm512_set1_pd(x); }
+    static Doubles single(Doubles v) { return widen(narrow(v)); }
+    // The zero-masked conversions with all lanes on: the same instructions as
+    // the plain ones, whose GCC 12 header trips a false maybe-uninitialized warning.
+    static Doubles widen(__m256 v) { return _mm512_maskz_cvtps_pd(0xFF, v); }
+    static __m256 narrow(Doubles v) { return _mm512_maskz_cvtpd_ps(0xFF, v); }
+};
+
+}  // namespace
+}  // namespace morvane
+
+MORVANE_DEFINE_VECTOR_KERNELS(avx512, Avx512)
