@@ -79,8 +79,13 @@ struct SourceMesh {
 
 enum class Format { Text, Binary };
 
+// Empty when the mesh can be written, else what is wrong with it (counts that
+// differ, an index out of range, a value that is not finite, ...).
+std::string validate(const SourceMesh& mesh);
+
 // Writes a complete .x file; returns an empty string on success, else the error.
 std::string writeFile(const std::filesystem::path& path, const SourceMesh& mesh, Format format);
+// Empty when validate() refuses the mesh.
 std::vector<std::byte> writeMemory(const SourceMesh& mesh, Format format);
 
 } // namespace xfile

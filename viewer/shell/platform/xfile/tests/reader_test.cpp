@@ -1,0 +1,3 @@
+#include "xfile/xfile.h"
+#include <gtest/gtest.h>
+TEST(Placeholder, Builds) {}
