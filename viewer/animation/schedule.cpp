@@ -1,0 +1,64 @@
+#include "schedule.h"
+
+#include "platform/window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace animation {
+
+namespace {
+
+// The schedule's own divisor: one less than the 14 key frames, a constant.
+constexpr double kSegments = 13;
+constexpr int kLastIndex = 13;
+constexpr const char* kRenderFrameFile = "/Vostrane_lores_00.x";
+
+void CheckIndex(int index)
+{
+    if (index < 0 || index > kLastIndex)
+        throw std::out_of_range("key-frame index " + std::to_string(index) + " is outside 0..13");
+}
+
+// Loads one file of the program's folder, which is read afresh for every load.
+KeyFrame LoadScheduled(const std::string& fileName, int32_t time, LoadingContext& context)
+{
+    const std::string folder = context.window.ProgramFolder();
+    return GenerateKeyFrame(folder + fileName, folder + "/", time, context);
+}
+
+} // namespace
+
+int32_t ScheduleTime(int index, int32_t animLength)
+{
+    CheckIndex(index);
+    if (index == 0)
+        return 0;
+    // |index / 13| <= 1, so the product stays within 32 bits; nearbyint rounds
+    // half to even in the default rounding mode.
+    return static_cast<int32_t>(std::nearbyint(index / kSegments * animLength));
+}
+
+std::string ScheduleFileName(int index)
+{
+    CheckIndex(index);
+    char name[32];
+    std::snprintf(name, sizeof name, "/Vostrane_lores_%02d.x", index == kLastIndex ? 0 : index);
+    return name;
+}
+
+void FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context)
+{
+    store.KeyFrameCount = kKeyFrameCount;
+    store.AnimLength = kAnimLength;
+    // Before any load: the loading time counts towards the first cycle.
+    store.AnimStart = static_cast<int32_t>(context.window.GetTickCount());
+    store.KeyFrames.assign(static_cast<std::size_t>(store.KeyFrameCount), KeyFrame{});
+    for (int index = 0; index < store.KeyFrameCount; ++index)
+        store.KeyFrames[static_cast<std::size_t>(index)] =
+            LoadScheduled(ScheduleFileName(index), ScheduleTime(index, store.AnimLength), context);
+    store.RenderFrame = LoadScheduled(kRenderFrameFile, 0, context);
+}
+
+} // namespace animation

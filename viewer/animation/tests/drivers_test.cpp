@@ -1,0 +1,315 @@
+// The playback drivers against a stand-in Morvane that records its arguments.
+#include "animation/drivers.h"
+#include "fake_morvane.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace animation {
+namespace {
+
+using platform::recording::Platform;
+using testing::SampleStore;
+
+enum class Driver { Linear, Hermite, CatmullRom };
+
+void RunDriver(Driver driver, KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane)
+{
+    switch (driver) {
+    case Driver::Linear: AnimateLinear(store, clock, morvane); break;
+    case Driver::Hermite: AnimateHermite(store, clock, morvane); break;
+    case Driver::CatmullRom: AnimateCatmullRom(store, clock, morvane); break;
+    }
+}
+
+int FunctionOf(Driver driver) { return driver == Driver::Linear ? 1 : driver == Driver::Hermite ? 2 : 3; }
+
+std::string NameOf(Driver driver)
+{
+    return driver == Driver::Linear ? "Linear" : driver == Driver::Hermite ? "Hermite" : "CatmullRom";
+}
+
+constexpr int kVertices = 3;
+constexpr int32_t kStart = 100000;
+constexpr uint32_t kStep = 7;  // between the two readings of a restart pass
+
+class DriverTest : public ::testing::Test {
+protected:
+    Platform p;
+    KeyFrameStore store = SampleStore(p, kVertices);
+    MorvaneBinding morvane{FAKE_MORVANE_PATH};
+    testing::SharedLibrary fake{FAKE_MORVANE_PATH};
+    FakeMorvaneLastCallFn lastCall = fake.Get<FakeMorvaneLastCallFn>("FakeMorvaneLastCall");
+    FakeMorvaneCallsFn calls = fake.Get<FakeMorvaneCallsFn>("FakeMorvaneCalls");
+
+    void SetUp() override
+    {
+        store.AnimStart = kStart;
+        p.SetTickStep(kStep);
+    }
+    void At(int32_t elapsed) { p.SetTickCount(static_cast<uint32_t>(kStart + elapsed)); }
+    const KeyFrameVertexEx* Frame(int k) const { return store.KeyFrames[static_cast<std::size_t>(k)].Vertices.data(); }
+
+    // The blend was called once more, as driver with these key frames and t.
+    void ExpectBlend(Driver driver, int p0, int p1, int p2, int p3, float t, int callsBefore)
+    {
+        ASSERT_EQ(calls(), callsBefore + 1);
+        const FakeMorvaneCall& call = *lastCall();
+        EXPECT_EQ(call.function, FunctionOf(driver));
+        EXPECT_EQ(call.dest, store.RenderFrame.Vertices.data());
+        if (driver == Driver::Linear) {
+            EXPECT_EQ(call.p[0], Frame(p1)) << "previous";
+            EXPECT_EQ(call.p[1], Frame(p2)) << "next";
+        } else {
+            EXPECT_EQ(call.p[0], Frame(p0)) << "p0";
+            EXPECT_EQ(call.p[1], Frame(p1)) << "p1";
+            EXPECT_EQ(call.p[2], Frame(p2)) << "p2";
+            EXPECT_EQ(call.p[3], Frame(p3)) << "p3";
+        }
+        EXPECT_EQ(call.count, kVertices);
+        EXPECT_EQ(std::bit_cast<uint32_t>(call.t), std::bit_cast<uint32_t>(t)) << call.t << " vs " << t;
+    }
+
+    void ExpectMeshUnchanged(const std::vector<std::byte>& before)
+    {
+        EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), before);
+        EXPECT_EQ(p.Count("WriteVertexData"), 0);
+    }
+};
+
+struct Row {
+    int32_t elapsed;
+    int p0, p1, p2, p3;
+    float t;
+};
+
+float Quotient(double a, double b) { return static_cast<float>(a / b); }
+
+const Row kRows[] = {
+    {0, 13, 0, 1, 2, 0.0f},
+    {1000, 1, 2, 3, 4, Quotient(231, 385)},
+    {3462, 8, 9, 10, 11, 0.0f},
+    {4800, 11, 12, 13, 0, Quotient(185, 385)},
+    {5000, 11, 12, 13, 0, 1.0f},
+    {5001, 13, 0, 1, 2, 0.0f},  // restart
+};
+
+class DriverValues : public DriverTest, public ::testing::WithParamInterface<Driver> {};
+
+TEST_P(DriverValues, SegmentNeighboursAndBlendFactorForTheScheduleTable)
+{
+    const Driver driver = GetParam();
+    for (const Row& row : kRows) {
+        SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
+        store.AnimStart = kStart;
+        At(row.elapsed);
+        const int before = calls();
+        RunDriver(driver, store, p.Window(), morvane);
+        ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
+        const bool restart = row.elapsed > kAnimLength;
+        EXPECT_EQ(store.AnimStart, restart ? kStart + row.elapsed + static_cast<int32_t>(kStep) : kStart);
+    }
+    EXPECT_FLOAT_EQ(kRows[1].t, 0.6f);
+}
+
+TEST_P(DriverValues, AMomentOnAKeyFrameStartsItsSegment)
+{
+    const Driver driver = GetParam();
+    for (int i = 1; i < kKeyFrameCount - 1; ++i) {
+        SCOPED_TRACE("key frame " + std::to_string(i));
+        At(ScheduleTime(i, kAnimLength));
+        const int before = calls();
+        RunDriver(driver, store, p.Window(), morvane);
+        ExpectBlend(driver, i - 1, i, i + 1, i + 2 > 13 ? 0 : i + 2, 0.0f, before);
+    }
+}
+
+TEST_P(DriverValues, OnePassReadsTheClockBlendsAndWritesTheBlendIntoTheMesh)
+{
+    const Driver driver = GetParam();
+    At(1000);
+    p.ClearLog();
+    RunDriver(driver, store, p.Window(), morvane);
+    EXPECT_EQ(p.Texts(), (std::vector<std::string>{"GetTickCount()", "GetNumVertices(Mesh#1)",
+                                                   "GetNumBytesPerVertex(Mesh#1)", "GetNumVertices(Mesh#1)",
+                                                   "WriteVertexData(Mesh#1, 0, 72, 0)"}));
+    // The stand-in's output went into RenderFrame.Vertices and from there into the mesh.
+    const auto expected = testing::BytesOf(store.RenderFrame.Vertices);
+    EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), expected);
+    EXPECT_EQ(store.RenderFrame.Vertices[2].y, 2.0f);
+    EXPECT_EQ(store.RenderFrame.Vertices[2].z, static_cast<float>(FunctionOf(driver)));
+}
+
+TEST_P(DriverValues, TheTickCounterWrappingMidCycleKeepsElapsedRight)
+{
+    store.AnimStart = static_cast<int32_t>(0xFFFFFF00u);  // 256 ms before the wrap
+    p.SetTickCount(1000 - 256);
+    const int before = calls();
+    RunDriver(GetParam(), store, p.Window(), morvane);
+    ExpectBlend(GetParam(), 1, 2, 3, 4, Quotient(231, 385), before);
+    EXPECT_EQ(store.AnimStart, static_cast<int32_t>(0xFFFFFF00u));
+}
+
+TEST_P(DriverValues, ARenderFrameOrKeyFrameThatCannotBeBlendedFailsThePassAndKeepsThePose)
+{
+    const Driver driver = GetParam();
+    struct Case {
+        std::string name;
+        std::function<void(KeyFrameStore&, Platform&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"no mesh", [](KeyFrameStore& s, Platform&) { s.RenderFrame.Mesh.reset(); }},
+        {"vertices of 32 bytes",
+         [](KeyFrameStore& s, Platform& pl) {
+             auto data = testing::SampleMesh(0, kVertices);
+             data.bytesPerVertex = 32;
+             data.vertexBytes.resize(32 * kVertices);
+             s.RenderFrame.Mesh = pl.NewMesh(data);
+         }},
+        {"short RenderFrame.Vertices", [](KeyFrameStore& s, Platform&) { s.RenderFrame.Vertices.pop_back(); }},
+        {"short key frame 3 (next)", [](KeyFrameStore& s, Platform&) { s.KeyFrames[3].Vertices.resize(2); }},
+        {"empty key frame 2 (previous)", [](KeyFrameStore& s, Platform&) { s.KeyFrames[2].Vertices.clear(); }},
+        {"fewer entries than KeyFrameCount", [](KeyFrameStore& s, Platform&) { s.KeyFrames.resize(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform fresh;
+        store = SampleStore(fresh, kVertices);
+        store.AnimStart = kStart;
+        c.spoil(store, fresh);
+        fresh.SetTickCount(kStart + 1000);
+        std::vector<std::byte> before;
+        if (store.RenderFrame.Mesh)
+            before = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
+        const int callsBefore = calls();
+        EXPECT_THROW(RunDriver(driver, store, fresh.Window(), morvane), platform::Failure);
+        EXPECT_EQ(calls(), callsBefore) << "blend must not run";
+        EXPECT_EQ(fresh.Count("WriteVertexData"), 0);
+        if (store.RenderFrame.Mesh) {
+            EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDrivers, DriverValues,
+                         ::testing::Values(Driver::Linear, Driver::Hermite, Driver::CatmullRom),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_F(DriverTest, AKeyFrameThatNoPassUsesMayBeShort)
+{
+    store.KeyFrames[7].Vertices.clear();
+    At(1000);
+    EXPECT_NO_THROW(AnimateHermite(store, p.Window(), morvane));
+    EXPECT_EQ(p.Count("WriteVertexData"), 1);
+}
+
+TEST_F(DriverTest, AModeChangeMidCycleKeepsTheCycleStart)
+{
+    At(1000);
+    AnimateHermite(store, p.Window(), morvane);
+    At(1500);
+    int before = calls();
+    AnimateLinear(store, p.Window(), morvane);
+    ExpectBlend(Driver::Linear, 0, 3, 4, 0, Quotient(1500 - 1154, 1538 - 1154), before);
+    At(2000);
+    before = calls();
+    AnimateCatmullRom(store, p.Window(), morvane);
+    ExpectBlend(Driver::CatmullRom, 4, 5, 6, 7, Quotient(2000 - 1923, 2308 - 1923), before);
+    EXPECT_EQ(store.AnimStart, kStart);
+    EXPECT_EQ(p.Count("GetTickCount"), 3);  // no restart reading
+}
+
+TEST_F(DriverTest, EqualSegmentTimesGiveTZeroInsteadOfADivisionByZero)
+{
+    store.KeyFrames[1].Time = 0;  // segment (0, 1) of length 0, taken on a restart pass
+    At(6000);
+    const int before = calls();
+    AnimateCatmullRom(store, p.Window(), morvane);
+    ExpectBlend(Driver::CatmullRom, 13, 0, 1, 2, 0.0f, before);
+}
+
+TEST_F(DriverTest, ASingleKeyFrameBlendsItWithItself)
+{
+    store.KeyFrameCount = 1;
+    store.KeyFrames.resize(1);
+    At(10);
+    const int before = calls();
+    AnimateHermite(store, p.Window(), morvane);
+    ExpectBlend(Driver::Hermite, 0, 0, 0, 0, 0.0f, before);
+}
+
+TEST_F(DriverTest, NoKeyFramesFailsThePass)
+{
+    store.KeyFrameCount = 0;
+    store.KeyFrames.clear();
+    At(10);
+    EXPECT_THROW(AnimateHermite(store, p.Window(), morvane), platform::Failure);
+    EXPECT_EQ(p.Count("WriteVertexData"), 0);
+}
+
+// A folder of its own for a library that is not there yet.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velorin-anim-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST_F(DriverTest, AMissingLibraryFailsEveryPassUntilItIsThere)
+{
+    TemporaryFolder folder;
+    const auto library = folder.path() / "libMorvane.so";
+    MorvaneBinding late(library.string());
+    const auto pose = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
+    At(1000);
+    for (int pass = 0; pass < 2; ++pass) {
+        try {
+            AnimateHermite(store, p.Window(), late);
+            ADD_FAILURE() << "the pass should fail";
+        } catch (const platform::Failure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("libMorvane.so"), std::string::npos) << failure.what();
+        }
+    }
+    ExpectMeshUnchanged(pose);
+
+    // A copy is a library of its own, with its own record of calls: what it
+    // wrote into the mesh shows that it ran.
+    std::filesystem::copy_file(FAKE_MORVANE_PATH, library);
+    At(1000);
+    AnimateHermite(store, p.Window(), late);
+    EXPECT_EQ(p.Count("WriteVertexData"), 1);
+    const auto& written = store.RenderFrame.Vertices;
+    EXPECT_EQ(written[1].x, Quotient(231, 385));
+    EXPECT_EQ(written[1].y, 1.0f);
+    EXPECT_EQ(written[1].z, 2.0f);  // the Hermite export
+    EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), testing::BytesOf(written));
+}
+
+TEST_F(DriverTest, ALibraryWithoutTheFunctionFailsOnlyThatDriver)
+{
+    MorvaneBinding partial(FAKE_MORVANE_LINEAR_ONLY_PATH);
+    At(1000);
+    EXPECT_THROW(AnimateHermite(store, p.Window(), partial), platform::Failure);
+    EXPECT_THROW(AnimateCatmullRom(store, p.Window(), partial), platform::Failure);
+    EXPECT_THROW(AnimateHermite(store, p.Window(), partial), platform::Failure);
+    EXPECT_EQ(p.Count("WriteVertexData"), 0);
+    EXPECT_NO_THROW(AnimateLinear(store, p.Window(), partial));
+    EXPECT_EQ(p.Count("WriteVertexData"), 1);
+}
+
+} // namespace
+} // namespace animation
