@@ -52,6 +52,10 @@ public:
     // second count (FrameCount is raised by the caller afterwards).
     void UpdateFrameRate();
 
+    // The playback driver of the current AnimMode; none for a value outside 0..2.
+    // Throws when the pass fails.
+    void RunDriver();
+
     // Window events.
     void Click() override;
     void KeyUp(int16_t keyCode, int16_t shift) override;
@@ -80,7 +84,6 @@ public:
 
 private:
     void RunMainLoop();
-    void RunDriver();
     void ShutDown();
     void RenderSteps(bool& sceneOpen);
 

@@ -38,15 +38,16 @@ int16_t FrmMain::Initialise()
         parameters.DeviceWindow = window_.Handle();
 
         // A depth buffer when the adapter offers one; without it the set-up goes on.
-        if (Require(D3D, "the Direct3D object").CheckDeviceFormat(platform::kAdapterDefault, platform::kDeviceTypeHardware, platform::kFormatR5G6B5,
-                                   platform::kUsageDepthStencil, platform::kResourceTypeSurface,
-                                   platform::kFormatD16) == 0) {
+        platform::Direct3D& direct3D = Require(D3D, "the Direct3D object");
+        if (direct3D.CheckDeviceFormat(platform::kAdapterDefault, platform::kDeviceTypeHardware,
+                                       platform::kFormatR5G6B5, platform::kUsageDepthStencil,
+                                       platform::kResourceTypeSurface, platform::kFormatD16) == 0) {
             parameters.AutoDepthStencilFormat = platform::kFormatD16;
             parameters.EnableAutoDepthStencil = 1;
         }
 
-        D3DDevice = Require(D3D, "the Direct3D object").CreateDevice(platform::kAdapterDefault, platform::kDeviceTypeHardware, window_.Handle(),
-                                      platform::kCreateSoftwareVertexProcessing, parameters);
+        D3DDevice = direct3D.CreateDevice(platform::kAdapterDefault, platform::kDeviceTypeHardware, window_.Handle(),
+                                          platform::kCreateSoftwareVertexProcessing, parameters);
         platform::Device& device = Require(D3DDevice, "the device");
         platform::D3DX& d3dx = Require(D3DX, "the D3DX object");
         device.SetVertexShader(kVertexFormatPositionNormal);

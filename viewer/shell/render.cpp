@@ -75,8 +75,9 @@ void FrmMain::RenderSteps(bool& sceneOpen)
         d3dx.DrawText(font, kTextColor, text, TextRect, 0);
     }
 
-    device.EndScene();
+    // A failing end-scene is not tried a second time.
     sceneOpen = false;
+    device.EndScene();
     device.Present();
 }
 

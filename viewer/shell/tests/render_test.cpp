@@ -1,0 +1,191 @@
+// Render: one frame's calls, the overlay lines, the camera orbit and what a
+// failing step leaves behind.
+#include "camera.h"
+#include "viewer_fixture.h"
+
+#include "platform/d3dmath.h"
+
+#include <cmath>
+
+namespace shell::testing {
+namespace {
+
+class RenderTest : public ViewerTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(frm.Initialise(), -1);
+        p.ClearLog();
+    }
+};
+
+TEST_F(RenderTest, DrawsTheSubsetsThenTheFourLinesThenPresents)
+{
+    frm.Render();
+    const std::string mesh = platform::recording::IdOf(frm.Store.RenderFrame.Mesh);
+    const std::string texture = platform::recording::IdOf(frm.Store.RenderFrame.Textures[0]);
+    const std::string font = platform::recording::IdOf(frm.MainFont);
+    const Texts calls = p.Texts();
+    ASSERT_EQ(calls.size(), 17u);
+    EXPECT_EQ(calls[0].rfind("SetTransform(2, ", 0), 0u);
+    EXPECT_EQ(calls[1], "Clear(0, 3, 0x00000000, 1, 0)");
+    EXPECT_EQ(calls[2], "BeginScene()");
+    EXPECT_EQ(calls[3].rfind("SetTransform(256, ", 0), 0u);
+    // Ambient is the diffuse colour; the second subset has no texture although the first had one.
+    EXPECT_EQ(Texts(calls.begin() + 4, calls.begin() + 10),
+              (Texts{"SetMaterial({diffuse 1 0.5 0.25 1, ambient 1 0.5 0.25 1, specular 0 0 0 0, emissive 0 0 0 0, "
+                     "power 8})",
+                     "SetTexture(0, " + texture + ")", "DrawSubset(" + mesh + ", 0)",
+                     "SetMaterial({diffuse 0.75 0.5 0.25 1, ambient 0.75 0.5 0.25 1, specular 0 0 0 0, emissive 0 0 "
+                     "0 0, power 8})",
+                     "SetTexture(0, null)", "DrawSubset(" + mesh + ", 1)"}));
+    EXPECT_EQ(Texts(calls.begin() + 10, calls.end()),
+              (Texts{"DrawText(" + font + ", 0xffffcc00, \"0fps\", {10, 0, 75, 20}, 0)",
+                     "GetNumVertices(" + mesh + ")",
+                     "DrawText(" + font + ", 0xffffcc00, \"Vertices In Model: 3\", {10, 20, 200, 40}, 0)",
+                     "DrawText(" + font +
+                         ", 0xffffcc00, \"Press Space to toggle Animation Mode\", {10, 40, 400, 60}, 0)",
+                     "DrawText(" + font + ", 0xffffcc00, \"Current Mode: Linear\", {10, 60, 300, 80}, 0)",
+                     "EndScene()", "Present()"}));
+}
+
+TEST_F(RenderTest, OverlayTextFollowsTheFrameRateAndTheMode)
+{
+    struct Case {
+        int16_t fps;
+        int32_t mode;
+        const char* fpsLine;
+        const char* modeLine;
+    };
+    const Case cases[] = {
+        {0, 0, "0fps", "Current Mode: Linear"},
+        {60, 1, "60fps", "Current Mode: Hermite Spline"},
+        {1234, 2, "1234fps", "Current Mode: Catmull-Rom Spline"},
+        {-7, 3, "-7fps", "Current Mode: Catmull-Rom Spline"},
+        {32767, -1, "32767fps", "Current Mode: Catmull-Rom Spline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        frm.FPS = c.fps;
+        frm.AnimMode = c.mode;
+        p.ClearLog();
+        frm.Render();
+        EXPECT_EQ(DrawnTexts(), (Texts{c.fpsLine, "Vertices In Model: 3", "Press Space to toggle Animation Mode",
+                                       c.modeLine}));
+    }
+}
+
+TEST_F(RenderTest, TheWorldIsAHalfTurnAboutZThenAThirdScale)
+{
+    frm.Render();
+    const auto& m = frm.matWorld.m;
+    // x and y are turned over, z stays up; everything is scaled by 0.3.
+    EXPECT_NEAR(m[0][0], -0.3f, 1e-6);
+    EXPECT_NEAR(m[1][1], -0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(m[2][2], 0.3f);
+    EXPECT_FLOAT_EQ(m[3][3], 1.0f);
+    EXPECT_NEAR(m[0][1], 0, 1e-6);
+    EXPECT_NEAR(m[1][0], 0, 1e-6);
+    EXPECT_EQ(m[3][0], 0);
+    EXPECT_EQ(m[0][2], 0);
+}
+
+TEST_F(RenderTest, TheCameraOrbitsAtDistance75ATenthOfADegreeAFrame)
+{
+    frm.Render();
+    EXPECT_EQ(frm.Angle, 0.1f);
+    const double a = static_cast<double>(0.1f * 0.017453292f);
+    platform::Matrix4 expected;
+    platform::MatrixLookAtLH(expected,
+                             {static_cast<float>(75 * std::sin(a)), static_cast<float>(75 * std::cos(a)),
+                              static_cast<float>(10 * std::cos(a) + 50)},
+                             {0, 0, 0}, {0, 0, 1});
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(frm.matView.m[row][column], expected.m[row][column]);
+
+    // At angle 0 the eye stands at (0, 75, 60).
+    const platform::Vector3 top = OrbitEye(0);
+    EXPECT_EQ(top.x, 0);
+    EXPECT_EQ(top.y, 75);
+    EXPECT_EQ(top.z, 60);
+}
+
+TEST(OrbitStep, WrapsOnlyAbove360)
+{
+    struct Case {
+        float before, after;
+    };
+    const Case cases[] = {
+        {0, 0.1f},
+        {359.9f, 360.0f},                       // the rounded sum is exactly 360: it stays
+        {360.0f, 360.100006103515625f - 360},  // above 360: drops by 360
+        {359.95f, static_cast<float>(static_cast<double>(static_cast<float>(359.95f + 0.1)) - 360)},
+        {180.0f, static_cast<float>(180.0 + 0.1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(NextAngle(c.before), c.after);
+    }
+    EXPECT_GT(NextAngle(359.95f), 0);
+    EXPECT_LT(NextAngle(359.95f), 0.1f);
+}
+
+TEST_F(RenderTest, AFrameWithoutMaterialsDrawsOnlyTheText)
+{
+    frm.Store.RenderFrame.MaterialCount = 0;
+    frm.Render();
+    EXPECT_EQ(p.Count("DrawSubset"), 0);
+    EXPECT_EQ(p.Count("SetMaterial"), 0);
+    EXPECT_EQ(p.Count("DrawText"), 4);
+    EXPECT_EQ(p.Count("Present"), 1);
+}
+
+// A failing step ends the frame: no further drawing, no present; a scene
+// that was open is closed so that the next frame can begin its own.
+TEST_F(RenderTest, AFailureEndsTheFrameAndTheNextFrameDrawsWhole)
+{
+    struct Case {
+        const char* failing;
+        int nth;
+        bool sceneWasOpen;
+    };
+    const Case cases[] = {
+        {"SetTransform", 1, false}, {"Clear", 1, false},       {"BeginScene", 1, false},
+        {"SetTransform", 2, true},  {"SetMaterial", 2, true},  {"SetTexture", 1, true},
+        {"DrawSubset", 1, true},    {"DrawText", 3, true},     {"EndScene", 1, false},
+        {"Present", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + " #" + std::to_string(c.nth));
+        p.ClearLog();
+        p.FailCall(c.failing, c.nth);
+        EXPECT_THROW(frm.Render(), platform::Failure);
+        const auto& calls = p.Calls();
+        size_t failed = 0;
+        while (failed < calls.size() && !calls[failed].failed)
+            ++failed;
+        ASSERT_LT(failed, calls.size());
+        const Texts after = TextsFrom(failed + 1);
+        EXPECT_EQ(after, c.sceneWasOpen ? Texts{"EndScene()"} : Texts{});
+
+        p.ClearLog();
+        frm.Render();
+        EXPECT_EQ(p.Count("BeginScene"), 1);
+        EXPECT_EQ(p.Count("DrawText"), 4);
+        EXPECT_EQ(p.Texts().back(), "Present()");
+    }
+}
+
+TEST_F(RenderTest, AFrameWhoseLoadFailedFailsWithoutDrawing)
+{
+    frm.Store.RenderFrame.Mesh.reset();
+    frm.Store.RenderFrame.Materials.clear();
+    EXPECT_THROW(frm.Render(), platform::Failure);
+    EXPECT_EQ(p.Count("DrawSubset"), 0);
+    EXPECT_EQ(p.Count("Present"), 0);
+    EXPECT_EQ(p.Texts().back(), "EndScene()");
+}
+
+} // namespace
+} // namespace shell::testing

@@ -1,0 +1,88 @@
+// A viewer on the recording platform, with the thirteen key-frame files in
+// memory: file k holds three vertices whose x is k + the vertex number, and
+// the first file also two materials, one with a texture and one without.
+#pragma once
+
+#include "frm_main.h"
+
+#include "animation/morvane_binding.h"
+#include "recording.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+
+using Texts = std::vector<std::string>;
+
+inline constexpr int kLoadingLines = 15;  // one per GenerateKeyFrame
+
+inline platform::Material TestMaterial(float red)
+{
+    platform::Material m{};
+    m.Diffuse = {red, 0.5f, 0.25f, 1};
+    m.Ambient = {0.125f, 0.125f, 0.125f, 1};
+    m.Power = 8;
+    return m;
+}
+
+inline std::string KeyFramePath(int file)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/velorin/Vostrane_lores_%02d.x", file);
+    return name;
+}
+
+inline void AddKeyFrameFiles(platform::recording::Platform& p, std::vector<platform::Material> materials,
+                             std::vector<std::string> textureNames)
+{
+    for (int file = 0; file <= 12; ++file) {
+        const auto k = static_cast<float>(file);
+        std::vector<std::array<float, 6>> vertices{
+            {k, 0.5f * k, 0, 0, 0, 1}, {k + 1, 1.5f * k, 0.25f, 0, 1, 0}, {k + 2, 0.1f * k * k, 1, 1, 0, 0}};
+        p.AddMesh(KeyFramePath(file), file == 0 ? platform::recording::MeshFromVertices(vertices, materials,
+                                                                                          textureNames)
+                                                : platform::recording::MeshFromVertices(vertices));
+    }
+    p.AddTexture("/velorin/skin.png");
+}
+
+// A binding that finds no library: every driver pass fails, as without libMorvane.so.
+inline constexpr const char* kNoLibrary = "libMorvane-not-here.so";
+
+class ViewerTest : public ::testing::Test {
+protected:
+    explicit ViewerTest(const char* library = kNoLibrary) : morvane(library)
+    {
+        AddKeyFrameFiles(p, {TestMaterial(1), TestMaterial(0.75f)}, {"skin.png", ""});
+        p.ClearLog();  // the window's event sink is set
+    }
+
+    // The calls logged from index `from` on.
+    Texts TextsFrom(size_t from) const
+    {
+        const Texts all = p.Texts();
+        return from < all.size() ? Texts(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()) : Texts{};
+    }
+
+    Texts DrawnTexts() const
+    {
+        Texts texts;
+        for (const std::string& call : p.Texts("DrawText")) {
+            const auto open = call.find('"');
+            const auto close = call.rfind('"');
+            texts.push_back(call.substr(open + 1, close - open - 1));
+        }
+        return texts;
+    }
+
+    platform::recording::Platform p;
+    animation::MorvaneBinding morvane;
+    FrmMain frm{p.Window(), p.Graphics(), morvane};
+};
+
+} // namespace shell::testing
