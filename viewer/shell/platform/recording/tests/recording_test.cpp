@@ -1,6 +1,8 @@
 // The recording platform: what tests of the viewer rely on.
 #include "recording.h"
 
+#include "xfile/xfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +122,32 @@ TEST(RecordingMeshes, EachLoadIsIndependentAndVertexRangesAreChecked)
     EXPECT_THROW(d3dx->LoadMeshFromX("/m/none.x", 544, *device), Failure);
     p.AddMeshlessFile("/m/empty.x");
     EXPECT_FALSE(d3dx->LoadMeshFromX("/m/empty.x", 544, *device).mesh);
+}
+
+TEST(RecordingMeshes, AReaderMeshKeepsItsStrideBytesMaterialsAndTextureNames)
+{
+    xfile::Mesh source;
+    source.layout.components = xfile::kPosition | xfile::kNormal | xfile::kTexCoord;
+    source.vertexCount = 2;
+    source.vertices.resize(64);
+    for (std::size_t i = 0; i < source.vertices.size(); ++i)
+        source.vertices[i] = static_cast<std::byte>(i);
+    xfile::Material material;
+    material.diffuse = {0.5f, 0.25f, 1, 1};
+    material.power = 8;
+    material.specular = {1, 1, 1};
+    material.textureFilename = "plumage.bmp";
+    source.materials = {material, xfile::Material{}};
+
+    const MeshData data = MeshFromX(source);
+    EXPECT_EQ(data.bytesPerVertex, 32);
+    EXPECT_EQ(data.vertexBytes, source.vertices);
+    ASSERT_EQ(data.materials.size(), 2u);
+    EXPECT_EQ(data.materials[0].Diffuse.g, 0.25f);
+    EXPECT_EQ(data.materials[0].Ambient.r, 0.0f);
+    EXPECT_EQ(data.materials[0].Power, 8.0f);
+    EXPECT_EQ(data.materials[0].Specular.b, 1.0f);
+    EXPECT_EQ(data.textureNames, (Texts{"plumage.bmp", ""}));
 }
 
 struct Sink : WindowEvents {
