@@ -1,0 +1,252 @@
+#include "check/keyframe_check.h"
+
+#include "xfile/xfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace keyframes {
+namespace {
+
+constexpr int kViewerFileCount = 13;
+constexpr uint32_t kViewerLayout = xfile::kPosition | xfile::kNormal;
+
+std::string layoutName(const xfile::VertexLayout& layout)
+{
+    std::string name;
+    auto add = [&](uint32_t component, const char* text) {
+        if ((layout.components & component) == 0)
+            return;
+        if (!name.empty())
+            name += '+';
+        name += text;
+    };
+    add(xfile::kPosition, "position");
+    add(xfile::kNormal, "normal");
+    add(xfile::kColor, "colour");
+    add(xfile::kTexCoord, "texcoord");
+    return name + " (" + std::to_string(layout.stride()) + " bytes per vertex)";
+}
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text.precision(3);
+    text << value;
+    return text.str();
+}
+
+using Position = std::array<float, 3>;
+
+// Positions of the vertex buffer, whatever else each vertex holds.
+std::vector<Position> positionsOf(const xfile::Mesh& mesh)
+{
+    std::vector<Position> positions(mesh.vertexCount);
+    const size_t stride = mesh.layout.stride();
+    if (mesh.vertices.size() < stride * mesh.vertexCount)
+        return {};
+    for (size_t v = 0; v < positions.size(); ++v)
+        std::memcpy(positions[v].data(), mesh.vertices.data() + v * stride, sizeof(Position));
+    return positions;
+}
+
+double boxDiagonal(const std::vector<Position>& positions)
+{
+    if (positions.empty())
+        return 0;
+    Position low = positions.front();
+    Position high = positions.front();
+    for (const Position& p : positions) {
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], p[k]);
+            high[k] = std::max(high[k], p[k]);
+        }
+    }
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = static_cast<double>(high[k]) - low[k];
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+struct LoadedFile {
+    std::filesystem::path path;
+    std::optional<xfile::Mesh> mesh;  // empty when it does not load
+};
+
+// Summary lines shared by both modes; a missing texture is an error line.
+// Returns the number of missing textures.
+int describeMesh(const std::filesystem::path& path, const xfile::Mesh& mesh, bool withSubsets, std::ostream& out)
+{
+    const std::string name = path.string();
+    out << name << ": " << mesh.vertexCount << " vertices, layout " << layoutName(mesh.layout) << ", "
+        << mesh.indices.size() / 3 << " faces, " << mesh.subsets.size() << " subsets, " << mesh.materials.size()
+        << " materials\n";
+    if (withSubsets) {
+        for (size_t s = 0; s < mesh.subsets.size(); ++s)
+            out << name << ": subset " << s << ": " << mesh.subsets[s].triangleCount << " faces from face "
+                << mesh.subsets[s].firstTriangle << "\n";
+    }
+    int missing = 0;
+    for (size_t m = 0; m < mesh.materials.size(); ++m) {
+        const xfile::Material& material = mesh.materials[m];
+        out << name << ": material " << m << ": diffuse " << number(material.diffuse[0]) << " "
+            << number(material.diffuse[1]) << " " << number(material.diffuse[2]) << " " << number(material.diffuse[3]);
+        if (material.textureFilename.empty()) {
+            out << ", no texture\n";
+            continue;
+        }
+        // The viewer looks for textures in its own folder, the folder of the mesh files.
+        const std::filesystem::path texture = path.parent_path() / material.textureFilename;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(texture, error)) {
+            out << ", texture \"" << material.textureFilename << "\" found\n";
+        } else {
+            out << "\n" << name << ": error: material " << m << ": texture \"" << material.textureFilename
+                << "\" missing: no file " << texture.string() << "\n";
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> viewerFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < kViewerFileCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Vostrane_lores_%02d.x", i);
+        files.push_back(folder / name);
+    }
+    return files;
+}
+
+int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, std::ostream& out)
+{
+    int problems = 0;
+    auto problem = [&](const std::filesystem::path& file, const std::string& text) {
+        out << file.string() << ": error: " << text << "\n";
+        ++problems;
+    };
+
+    if (files.empty()) {
+        out << "key-frame set: not fit to play: no files\n";
+        return kNotFit;
+    }
+    std::vector<LoadedFile> loaded;
+    for (const auto& path : files) {
+        xfile::ReadResult result = xfile::readFile(path);
+        if (!result.ok()) {
+            problem(path, "does not load: " + result.error);
+            loaded.push_back({path, std::nullopt});
+            continue;
+        }
+        const xfile::Mesh& mesh = result.mesh;
+        const int missingTextures = describeMesh(path, mesh, false, out);
+        problems += missingTextures;  // each already reported; the viewer fails such a key frame
+        if (mesh.layout.components != kViewerLayout)
+            problem(path, "layout " + layoutName(mesh.layout) +
+                              " is not the viewer's position+normal (24 bytes per vertex)");
+        if (mesh.vertexCount == 0)
+            problem(path, "has no vertices");
+        if (loaded.empty() && mesh.materials.empty())
+            problem(path, "has no materials: the viewer draws the subsets of the first file and would draw nothing");
+        loaded.push_back({path, std::move(result.mesh)});
+    }
+
+    // Counts against the first file; order between neighbours, the last followed by the first.
+    const LoadedFile* first = loaded.empty() || !loaded.front().mesh ? nullptr : &loaded.front();
+    for (size_t i = 1; first && i < loaded.size(); ++i) {
+        if (loaded[i].mesh && loaded[i].mesh->vertexCount != first->mesh->vertexCount)
+            problem(loaded[i].path, std::to_string(loaded[i].mesh->vertexCount) + " vertices, but " +
+                                        first->path.string() + " has " + std::to_string(first->mesh->vertexCount) +
+                                        "; every key frame needs the same count");
+    }
+    if (loaded.size() > 1) {
+        for (size_t i = 0; i < loaded.size(); ++i) {
+            const LoadedFile& from = loaded[(i + loaded.size() - 1) % loaded.size()];
+            const LoadedFile& to = loaded[i];
+            if (&from == &to || (loaded.size() == 2 && i == 0))
+                continue;  // two files make one pair, not two
+            if (!from.mesh || !to.mesh || from.mesh->vertexCount != to.mesh->vertexCount)
+                continue;
+            const auto a = positionsOf(*from.mesh);
+            const auto b = positionsOf(*to.mesh);
+            const double size = std::max(boxDiagonal(a), boxDiagonal(b));
+            size_t worst = 0;
+            double worstStep = -1;
+            for (size_t v = 0; v < a.size() && v < b.size(); ++v) {
+                double sum = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const double d = static_cast<double>(a[v][k]) - b[v][k];
+                    sum += d * d;
+                }
+                if (sum > worstStep) {
+                    worstStep = sum;
+                    worst = v;
+                }
+            }
+            const double step = std::sqrt(std::max(0.0, worstStep));
+            // NaN sizes or steps count as implausible too.
+            if (!(step <= kLargestPlausibleStep * size))
+                problem(to.path, "vertex " + std::to_string(worst) + " moves " + number(step) + " from " +
+                                     from.path.string() + ", " + number(size > 0 ? 100.0 * step / size : 0.0) +
+                                     "% of the model's size: the vertex order differs");
+        }
+    }
+
+    if (problems == 0) {
+        out << "key-frame set: fit to play: " << files.size() << " files, " << first->mesh->vertexCount
+            << " vertices each\n";
+        return kFitToPlay;
+    }
+    out << "key-frame set: not fit to play: " << problems << " problem(s)\n";
+    return kNotFit;
+}
+
+int describeFiles(const std::vector<std::filesystem::path>& files, std::ostream& out)
+{
+    int failed = 0;
+    for (const auto& path : files) {
+        const xfile::ReadResult result = xfile::readFile(path);
+        if (!result.ok()) {
+            out << path.string() << ": error: does not load: " << result.error << "\n";
+            ++failed;
+            continue;
+        }
+        describeMesh(path, result.mesh, true, out);
+    }
+    return failed == 0 ? kFitToPlay : kNotFit;
+}
+
+int runKeyframeCheck(const std::vector<std::string>& args, std::ostream& out)
+{
+    const bool info = !args.empty() && args.front() == "--info";
+    std::vector<std::filesystem::path> files;
+    for (size_t i = info ? 1 : 0; i < args.size(); ++i) {
+        std::error_code error;
+        if (!info && std::filesystem::is_directory(args[i], error)) {
+            for (auto& file : viewerFilesIn(args[i]))
+                files.push_back(std::move(file));
+        } else {
+            files.emplace_back(args[i]);
+        }
+    }
+    if (files.empty()) {
+        out << "usage: keyframe-check FILE.x... | FOLDER\n"
+               "       keyframe-check --info FILE.x...\n"
+               "Checks that the files (or the viewer's 13 key-frame files in FOLDER) can play\n"
+               "as the viewer's key frames; --info only loads each file and describes it.\n";
+        return kUsageError;
+    }
+    return info ? describeFiles(files, out) : checkKeyFrameSet(files, out);
+}
+
+} // namespace keyframes
