@@ -20,10 +20,11 @@ public:
     explicit MeshWalker(const Document& document) : doc_(document) {
         for (uint32_t i = 0; i < doc_.nodes.size(); ++i) {
             const Node& node = doc_.nodes[i];
-            if (node.isReference) {
-                referenced_.insert(node.name);
-            } else if (!node.name.empty()) {
-                names_.emplace(node.name, i);  // the first object of a name wins
+            if (!node.isReference && !node.name.empty()) names_.emplace(node.name, i);  // the first of a name wins
+            if (!isType(node, "Frame")) continue;
+            for (uint32_t child : node.children) {
+                // A mesh that frames place by reference is drawn only where they place it.
+                if (doc_.nodes[child].isReference) placedByReference_.insert(doc_.nodes[child].name);
             }
         }
     }
@@ -33,7 +34,7 @@ public:
             const Node& node = doc_.nodes[root];
             if (isType(node, "Frame")) {
                 walkFrame(node, Transform{});
-            } else if (isType(node, "Mesh") && !(node.name.size() && referenced_.count(node.name))) {
+            } else if (isType(node, "Mesh") && !(node.name.size() && placedByReference_.count(node.name))) {
                 parts_.push_back(readMeshPart(doc_, names_, node, Transform{}));
             }
         }
@@ -73,7 +74,7 @@ private:
 
     const Document& doc_;
     NameTable names_;
-    std::set<std::string> referenced_;
+    std::set<std::string> placedByReference_;
     std::vector<MeshPart> parts_;
 };
 
