@@ -124,6 +124,9 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& 
         zEnable_ = 1;
     }
 
+    if (fullScreen_)
+        CoverDesktop();
+
     // 16-bit colour where the surface really is 16-bit; otherwise what the surface gives.
     const ColorBits bits = context_->SurfaceColorBits();
     const bool sixteenBitFormat = parameters.BackBufferFormat == kFormatR5G6B5 ||
@@ -159,8 +162,6 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& 
     MatrixIdentity(view_);
     MatrixIdentity(projection_);
 
-    if (fullScreen_ && SDL_SetWindowFullscreen(context_->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        throw Failure(std::string("CreateDevice: cannot go full screen: ") + SDL_GetError());
     SDL_GL_SetSwapInterval(parameters.FullScreenPresentationInterval == kPresentIntervalImmediate ? 0 : 1);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
@@ -169,8 +170,41 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& 
 
 GlDevice::~GlDevice()
 {
-    if (fullScreen_)  // the desktop gets its window back, as it was before the device
-        SDL_SetWindowFullscreen(context_->Window(), 0);
+    if (fullScreen_)
+        RestoreWindow();
+}
+
+void GlDevice::CoverDesktop()
+{
+    SDL_Window* window = context_->Window();
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect desktop{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &desktop) != 0)
+        throw Failure(std::string("CreateDevice: cannot find the desktop: ") + SDL_GetError());
+    // Cover the desktop in its own mode: a borderless window as large as the display, which
+    // holds without a window manager too; then the full-screen state for the window manager.
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        throw Failure(std::string("CreateDevice: cannot go full screen: ") + SDL_GetError());
+    // One black frame: the screen starts black, and the swap makes GL pick up the new window size.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+}
+
+void GlDevice::RestoreWindow()
+{
+    // The desktop gets the window back as it was before the device.
+    SDL_Window* window = context_->Window();
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
 }
 
 void GlDevice::BuildBackBuffer(bool sixteenBitColor)

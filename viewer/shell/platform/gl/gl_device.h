@@ -79,6 +79,8 @@ private:
 
     GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& parameters);
     void BuildBackBuffer(bool sixteenBitColor);
+    void CoverDesktop();
+    void RestoreWindow();
     void UploadSceneUniforms(const VertexStreams& streams);
     void BindStageZeroTexture();
 
@@ -86,6 +88,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool fullScreen_ = false;
+    SDL_Rect windowed_{};  // where the window was before it covered the desktop
     bool hasDepth_ = false;
     bool inScene_ = false;
 
