@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the default tree (build/) and starts the viewer. A click in its window
 # ends it. Without a display ($DISPLAY empty) it runs the viewer for a few
-# seconds in a virtual X display (Xvfb), saves a screenshot as
-# build/screenshot.png and ends the viewer with a click.
+# seconds in a virtual X display (Xvfb, with a window manager), saves a
+# screenshot as build/screenshot.png and ends the viewer with a click.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup-debian.sh
@@ -24,6 +24,14 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 read -r -t 10 -u 3 number || { echo "Xvfb did not start." >&2; exit 1; }
 export DISPLAY=":$number"
+# A window manager, as on a desktop: it gives the full-screen window the whole screen.
+matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+manager=$!
+trap 'kill "$manager" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 
 "$viewer" &
 velorin=$!

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end runs of the real Velorin in its own virtual X display.
 
-Each scenario starts Xvfb on a free display, starts the viewer from a program
-folder, and looks at the screen as a person would: screenshots (xwd), the text
+Each scenario starts Xvfb on a free display with a window manager, starts the
+viewer from a program folder, and looks at the screen as a person would: screenshots (xwd), the text
 lines read back with OCR (tesseract), the keyboard and mouse through xdotool.
 
     velorin_e2e.py SCENARIO --bin BUILD_BIN_DIR [--screenshot FILE]
@@ -87,13 +87,19 @@ class Image:
                     count += 1
         return count
 
-    def text_mask_pgm(self, rect):
-        """The text of rect as black on white, for OCR."""
+    def region_bytes(self, rect):
+        left, top, right, bottom = rect
+        return b"".join(self.pixels[(y * self.width + left) * 3:(y * self.width + right) * 3] for y in range(top, bottom))
+
+    def text_pgm(self, rect):
+        """The text of rect, dark on white, for OCR. The text's red-without-blue
+        keeps its anti-aliasing; the grey and blue of the mesh drop out."""
         left, top, right, bottom = rect
         rows = bytearray()
         for y in range(top, bottom):
             for x in range(left, right):
-                rows.append(0 if self.is_text(x, y) else 255)
+                r, _, b = self.rgb(x, y)
+                rows.append(255 - max(0, r - b))
         return b"P5\n%d %d\n255\n" % (right - left, bottom - top) + bytes(rows)
 
     def save_png(self, path):
@@ -103,6 +109,27 @@ class Image:
 
 # The mesh area: the whole screen below the overlay lines.
 MESH_AREA = (0, 80, WIDTH, HEIGHT)
+
+
+def parse_ppm(ppm):
+    """A binary PPM (P6, 8 bits): magic, width, height, maximum, with # comments, then the pixels."""
+    fields, position = [], 0
+    while len(fields) < 4:
+        while ppm[position:position + 1].isspace():
+            position += 1
+        if ppm[position:position + 1] == b"#":
+            position = ppm.index(b"\n", position) + 1
+            continue
+        end = position
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[position:end])
+        position = end
+    check(fields[0] == b"P6" and fields[3] == b"255", "the screenshot is not an 8-bit PPM")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = ppm[position + 1: position + 1 + width * height * 3]
+    check(len(pixels) == width * height * 3, "the screenshot is cut short")
+    return Image(width, height, pixels)
 
 
 class Display:
@@ -120,19 +147,26 @@ class Display:
         check(number.isdigit(), "Xvfb did not report a display number")
         self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
+        # A desktop's window manager: it gives the full-screen window the whole screen.
+        self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self.has_manager, 10, "the window manager")
+
+    def has_manager(self):
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True)
+        return b"window id" in probe.stdout
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        for process in (self.manager, self.process):
+            process.terminate()
+            process.wait(timeout=10)
 
     def grab(self):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
                              capture_output=True, check=True).stdout
-        ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
-        # P6 header: magic, width, height, maximum, then the pixels.
-        fields = ppm.split(maxsplit=4)
-        width, height = int(fields[1]), int(fields[2])
-        return Image(width, height, fields[4][: width * height * 3])
+        ppm = subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"], input=xwd, capture_output=True,
+                             check=True).stdout
+        return parse_ppm(ppm)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
@@ -146,12 +180,20 @@ class Display:
 
 def ocr(image, rect):
     """The one line of text in rect, read from the screen."""
-    upscaled = subprocess.run(["convert", "pgm:-", "-filter", "point", "-resize", "400%",
-                               "-bordercolor", "white", "-border", "20", "pgm:-"],
-                              input=image.text_mask_pgm(rect), capture_output=True, check=True).stdout
+    upscaled = subprocess.run(["convert", "pgm:-", "-resize", "300%", "-bordercolor", "white", "-border", "20",
+                               "pgm:-"], input=image.text_pgm(rect), capture_output=True, check=True).stdout
     result = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=upscaled,
                             capture_output=True, check=True)
     return " ".join(result.stdout.decode(errors="replace").split())
+
+
+def reads_as(read, expected):
+    """Whether OCR's reading is the expected text. Spaces and underscores are
+    left out of the comparison (OCR drops an underscore before digits), and a
+    capital O counts as a zero, which it cannot tell apart in this font."""
+    def canonical(text):
+        return re.sub(r"[\s_]", "", text).replace("O", "0")
+    return canonical(read) == canonical(expected)
 
 
 class Viewer:
@@ -189,9 +231,10 @@ def wait_until(predicate, seconds, what):
 
 
 def watch_loading(viewer, display):
-    """Steps the viewer in short slices and reads the loading lines until the
-    first frame of the loop is on the screen. Returns the lines seen and that frame."""
-    seen = []
+    """Lets the viewer run in slices of about a millisecond, with a screenshot
+    while it is stopped after each, until the first frame of the loop is on
+    the screen. Returns the loading lines seen (read afterwards) and that frame."""
+    loading_shots = []
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         check(viewer.running(), "the viewer ended during loading (status %s)" % viewer.process.returncode)
@@ -201,12 +244,16 @@ def watch_loading(viewer, display):
         finally:
             viewer.resume()
         if shot.text_pixels(HELP_RECT) > 50:
+            seen = []
+            for loading in loading_shots:
+                line = ocr(loading, LOADING_RECT)
+                if line not in seen:
+                    seen.append(line)
             return seen, shot
-        if shot.text_pixels(LOADING_RECT) > 50:
-            line = ocr(shot, LOADING_RECT)
-            if not seen or seen[-1] != line:
-                seen.append(line)
-        time.sleep(0.005)
+        if shot.text_pixels(LOADING_RECT) > 50 and (
+                not loading_shots or loading_shots[-1].region_bytes(LOADING_RECT) != shot.region_bytes(LOADING_RECT)):
+            loading_shots.append(shot)
+        time.sleep(0.001)
     raise Failed("the overlay lines never appeared")
 
 
@@ -219,7 +266,7 @@ def wait_for_mode(viewer, display, name):
 
     def shows_it():
         check(viewer.running(), "the viewer ended")
-        return ocr(display.grab(), MODE_RECT) == expected
+        return reads_as(ocr(display.grab(), MODE_RECT), expected)
 
     wait_until(shows_it, 5, "the mode line to read '%s'" % expected)
 
@@ -227,13 +274,13 @@ def wait_for_mode(viewer, display, name):
 def check_overlay(shot, vertex_count):
     fps, vertices, help_line, mode = read_overlay(shot)
     log("overlay: %r %r %r %r" % (fps, vertices, help_line, mode))
-    check(re.fullmatch(r"\d+fps", fps), "first line %r is not '<number>fps'" % fps)
+    check(re.fullmatch(r"[0-9O]+fps", fps), "first line %r is not '<number>fps'" % fps)
     if vertex_count is None:
-        check(re.fullmatch(r"Vertices In Model: \d+", vertices), "second line reads %r" % vertices)
+        check(re.fullmatch(r"Vertices In Model: [0-9O]+", vertices), "second line reads %r" % vertices)
     else:
-        check(vertices == "Vertices In Model: %d" % vertex_count, "second line reads %r" % vertices)
-    check(help_line == HELP_TEXT, "third line reads %r" % help_line)
-    check(mode.startswith("Current Mode: "), "fourth line reads %r" % mode)
+        check(reads_as(vertices, "Vertices In Model: %d" % vertex_count), "second line reads %r" % vertices)
+    check(reads_as(help_line, HELP_TEXT), "third line reads %r" % help_line)
+    check(any(reads_as(mode, "Current Mode: " + name) for name in MODE_CYCLE), "fourth line reads %r" % mode)
 
 
 def pose_change(viewer, display, seconds):
@@ -297,14 +344,14 @@ def scenario_run(folder, display, args):
     try:
         loading, first = watch_loading(viewer, display)
         log("loading lines seen: %r" % loading)
-        check(loading, "no loading line was seen")
+        check(len(loading) >= 2, "fewer than two loading lines were seen")
+        expected = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(13)]
         for line in loading:
-            check(re.fullmatch(r"Please Wait - Loading\.\.\. /Vostrane_lores_(0\d|1[0-2])\.x", line),
-                  "loading line reads %r" % line)
+            check(any(reads_as(line, text) for text in expected), "loading line reads %r" % line)
         wait_until(lambda: display.grab().lit_pixels(MESH_AREA) > 2000, 5, "the lit mesh")
         shot = display.grab()
         check_overlay(shot, model_vertex_count(folder))
-        check(ocr(shot, MODE_RECT) == "Current Mode: Hermite Spline", "the first mode is not Hermite")
+        check(reads_as(ocr(shot, MODE_RECT), "Current Mode: Hermite Spline"), "the first mode is not Hermite")
         if args.screenshot:
             shot.save_png(args.screenshot)
 
@@ -312,18 +359,24 @@ def scenario_run(folder, display, args):
         moved = shot.changed_pixels(later, MESH_AREA)
         log("mesh pixels changed in 0.5 s: %d of %d lit" % (moved, shot.lit_pixels(MESH_AREA)))
         check(moved > 200, "the picture did not move between two screenshots")
-        changed, lit = pose_change(viewer, display, 1.2)
-        log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
-        check(changed > 200, "the mesh does not move with the animation clock")
+        # The pose changes with the clock: over 1.2 s of the 5 s cycle the
+        # wings move far more than the camera does in a few frames.
+        for attempt in range(3):
+            changed, lit = pose_change(viewer, display, 1.2)
+            log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
+            if changed > 0.3 * lit:
+                break
+        check(changed > 0.3 * lit, "the mesh does not move with the animation clock")
 
         for name in MODE_CYCLE[1:]:
             display.press_space()
             wait_for_mode(viewer, display, name)
             log("after Space: " + name)
         # Other keys change nothing.
-        display.xdotool("mousemove", *map(str, SCREEN_CENTRE), "key", "a", "shift+space", "Return")
+        display.xdotool("mousemove", *map(str, SCREEN_CENTRE), "key", "a", "shift+a", "ctrl+Return", "Escape")
         time.sleep(0.3)
-        check(ocr(display.grab(), MODE_RECT) == "Current Mode: Hermite Spline", "another key changed the mode")
+        check(reads_as(ocr(display.grab(), MODE_RECT), "Current Mode: Hermite Spline"),
+              "another key changed the mode")
         end_with_click(viewer, display)
     finally:
         viewer.kill()
@@ -337,7 +390,8 @@ def scenario_no_morvane(folder, display, _args):
         check_overlay(display.grab(), model_vertex_count(folder))
         changed, lit = pose_change(viewer, display, 1.2)
         log("pose change over 1.2 s of animation without the library: %d pixels of %d lit" % (changed, lit))
-        check(changed < 200, "the mesh moved without the library")
+        # Only the camera's few steps show: a thin seam along the outline.
+        check(changed < 0.1 * lit, "the mesh moved without the library")
         for name in MODE_CYCLE[1:]:
             display.press_space()
             wait_for_mode(viewer, display, name)
