@@ -185,6 +185,16 @@ Mesh buildMesh(const Document& document) {
         }
     }
 
+    // A vertex that no face uses keeps the normal of its own index, where the
+    // file has one normal per vertex.
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const MeshPart& part = parts[p];
+        if (!part.hasNormals || part.normals.size() != part.positions.size()) continue;
+        for (uint32_t v = 0; v < part.positions.size(); ++v) {
+            if (!hasNormal[base[p] + v]) vertices[base[p] + v].normal = part.normals[v];
+        }
+    }
+
     // Subset i holds the triangles of material i, in file order.
     std::stable_sort(triangles.begin(), triangles.end(),
                      [](const Triangle& a, const Triangle& b) { return a.material < b.material; });

@@ -26,7 +26,7 @@ SourceMesh awkwardMesh() {
     }
     m.positions[0] = {-0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
     m.positions[1] = {0.1f, 1.0f / 3.0f, 16777217.0f};
-    for (uint32_t t = 0; t + 2 < 200; ++t) {
+    for (uint32_t t = 0; t + 2 < 199; ++t) {  // vertex 199 is in no triangle
         m.triangles.push_back({t, t + 1, t + 2});
         m.triangleMaterials.push_back(t % 3 == 1 ? 1 : 0);
     }
