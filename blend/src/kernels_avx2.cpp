@@ -10,7 +10,10 @@ namespace {
 struct Avx2 {
     using Doubles = __m256d;
     static constexpr std::size_t width = 4;
-    static Doubles load(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+    using Floats = __m128;
+    static Floats load_floats(const float* p) { return _mm_loadu_ps(p); }
+    static Doubles widen(Floats f) { return _mm256_cvtps_pd(f); }
+    static Doubles load(const float* p) { return widen(load_floats(p)); }
     static void store(float* p, Doubles v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
     static Doubles splat(double x) { return _mm256_set1_pd(x); }
     static Doubles single(Doubles v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }

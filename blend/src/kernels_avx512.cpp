@@ -11,7 +11,9 @@ namespace {
 struct Avx512 {
     using Doubles = __m512d;
     static constexpr std::size_t width = 8;
-    static Doubles load(const float* p) { return widen(_mm256_loadu_ps(p)); }
+    using Floats = __m256;
+    static Floats load_floats(const float* p) { return _mm256_loadu_ps(p); }
+    static Doubles load(const float* p) { return widen(load_floats(p)); }
     static void store(float* p, Doubles v) { _mm256_storeu_ps(p, narrow(v)); }
     static Doubles splat(double x) { return _mm512_set1_pd(x); }
     static Doubles single(Doubles v) { return widen(narrow(v)); }

@@ -10,9 +10,10 @@ namespace {
 struct Sse2 {
     using Doubles = __m128d;
     static constexpr std::size_t width = 2;
-    static Doubles load(const float* p) {
-        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadu_si64(p)));
-    }
+    using Floats = __m128;  // the low two lanes are used
+    static Floats load_floats(const float* p) { return _mm_castsi128_ps(_mm_loadu_si64(p)); }
+    static Doubles widen(Floats f) { return _mm_cvtps_pd(f); }
+    static Doubles load(const float* p) { return widen(load_floats(p)); }
     static void store(float* p, Doubles v) {
         _mm_storeu_si64(p, _mm_castps_si128(_mm_cvtpd_ps(v)));
     }

@@ -3,6 +3,9 @@
 //   V::width          floats converted per load (= doubles per operation)
 //   V::Doubles        the vector type; + - * work on it element by element
 //   V::load(p)        width floats from p (any alignment), widened to double
+//   V::Floats         width floats in a vector register; - works on it
+//   V::load_floats(p) width floats from p, as floats
+//   V::widen(f)       Floats widened to Doubles
 //   V::store(p, v)    v rounded to width floats (to nearest), stored at p
 //   V::splat(x)       every element x
 //   V::single(v)      every element rounded to float and widened back
@@ -43,9 +46,13 @@ struct VectorKernels {
         const D half = V::splat(0.5);
         std::size_t i = 0;
         for (; i + width <= n; i += width) {
-            const D a = V::load(p0 + i), b = V::load(p1 + i);
-            const D e = V::load(p2 + i), f = V::load(p3 + i);
-            const D d = V::single(e - b);
+            const auto bf = V::load_floats(p1 + i), ef = V::load_floats(p2 + i);
+            const D a = V::load(p0 + i), b = V::widen(bf);
+            const D e = V::widen(ef), f = V::load(p3 + i);
+            // single(e - b) in double equals the float difference: double has
+            // more than 2 * 24 + 2 bits, so rounding twice cannot differ from
+            // rounding once. One float subtraction replaces a round trip.
+            const D d = V::widen(ef - bf);
             const D m1 = V::single(((b - a) + d) * half);
             const D m2 = V::single(((f - e) + d) * half);
             V::store(dest + i, ((h11 * m2 + h10 * m1) + h01 * e) + h00 * b);
