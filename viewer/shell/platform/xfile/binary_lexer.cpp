@@ -76,61 +76,61 @@ Token BinaryLexer::listItem() {
 Token BinaryLexer::next() {
     if (list_ != List::None) return listItem();
     for (;;) {  // loops only over empty lists
-    Token token;
-    token.where = where();
-    if (pos_ >= data_.size()) return token;
-    const uint16_t code = readWord();
-    switch (code) {
-    case kName:
-    case kString: {
-        const uint32_t length = readDword();
-        need(length, code == kName ? "name" : "string");
-        token.kind = code == kName ? TokenKind::Name : TokenKind::String;
-        token.text.assign(reinterpret_cast<const char*>(data_.data() + pos_), length);
-        pos_ += length;
-        if (code == kString && data_.size() - pos_ >= 2) {
-            // A string record ends with its separator token.
-            const auto* p = reinterpret_cast<const unsigned char*>(data_.data() + pos_);
-            const uint16_t end = static_cast<uint16_t>(p[0] | (p[1] << 8));
-            if (end == kComma || end == kSemicolon) pos_ += 2;
-        }
-        return token;
-    }
-    case kInteger:
-        token.kind = TokenKind::Integer;
-        token.integer = readDword();
-        token.isUnsigned = true;
-        token.number = static_cast<float>(token.integer);
-        return token;
-    case kGuid:
-        need(16, "GUID");
-        pos_ += 16;
-        token.kind = TokenKind::Guid;
-        return token;
-    case kIntegerList:
-    case kFloatList: {
-        const uint32_t count = readDword();
-        const size_t itemBytes = code == kIntegerList ? 4 : floatBytes_;
-        if (count > (data_.size() - pos_) / itemBytes) {
-            throw ParseError(token.where, "list of " + std::to_string(count) + " items passes the end of the data");
-        }
-        if (count == 0) continue;
-        list_ = code == kIntegerList ? List::Integers : List::Floats;
-        listLeft_ = count;
-        return listItem();
-    }
-    case kOpenBrace: token.kind = TokenKind::OpenBrace; return token;
-    case kCloseBrace: token.kind = TokenKind::CloseBrace; return token;
-    case kComma:
-    case kSemicolon: token.kind = TokenKind::Separator; return token;
-    case kTemplate: token.kind = TokenKind::Template; return token;
-    default:
-        if (isStandAlone(code)) {
-            token.kind = TokenKind::Other;
+        Token token;
+        token.where = where();
+        if (pos_ >= data_.size()) return token;
+        const uint16_t code = readWord();
+        switch (code) {
+        case kName:
+        case kString: {
+            const uint32_t length = readDword();
+            need(length, code == kName ? "name" : "string");
+            token.kind = code == kName ? TokenKind::Name : TokenKind::String;
+            token.text.assign(reinterpret_cast<const char*>(data_.data() + pos_), length);
+            pos_ += length;
+            if (code == kString && data_.size() - pos_ >= 2) {
+                // A string record ends with its separator token.
+                const auto* p = reinterpret_cast<const unsigned char*>(data_.data() + pos_);
+                const uint16_t end = static_cast<uint16_t>(p[0] | (p[1] << 8));
+                if (end == kComma || end == kSemicolon) pos_ += 2;
+            }
             return token;
         }
-        throw ParseError(token.where, "unknown token code " + std::to_string(code));
-    }
+        case kInteger:
+            token.kind = TokenKind::Integer;
+            token.integer = readDword();
+            token.isUnsigned = true;
+            token.number = static_cast<float>(token.integer);
+            return token;
+        case kGuid:
+            need(16, "GUID");
+            pos_ += 16;
+            token.kind = TokenKind::Guid;
+            return token;
+        case kIntegerList:
+        case kFloatList: {
+            const uint32_t count = readDword();
+            const size_t itemBytes = code == kIntegerList ? 4 : floatBytes_;
+            if (count > (data_.size() - pos_) / itemBytes) {
+                throw ParseError(token.where, "list of " + std::to_string(count) + " items passes the end of the data");
+            }
+            if (count == 0) continue;
+            list_ = code == kIntegerList ? List::Integers : List::Floats;
+            listLeft_ = count;
+            return listItem();
+        }
+        case kOpenBrace: token.kind = TokenKind::OpenBrace; return token;
+        case kCloseBrace: token.kind = TokenKind::CloseBrace; return token;
+        case kComma:
+        case kSemicolon: token.kind = TokenKind::Separator; return token;
+        case kTemplate: token.kind = TokenKind::Template; return token;
+        default:
+            if (isStandAlone(code)) {
+                token.kind = TokenKind::Other;
+                return token;
+            }
+            throw ParseError(token.where, "unknown token code " + std::to_string(code));
+        }
     }
 }
 

@@ -20,6 +20,7 @@ public:
     explicit MeshWalker(const Document& document) : doc_(document) {
         for (uint32_t i = 0; i < doc_.nodes.size(); ++i) {
             const Node& node = doc_.nodes[i];
+            budget_ += node.values.size();
             if (!node.isReference && !node.name.empty()) names_.emplace(node.name, i);  // the first of a name wins
             if (!isType(node, "Frame")) continue;
             for (uint32_t child : node.children) {
@@ -27,6 +28,7 @@ public:
                 if (doc_.nodes[child].isReference) placedByReference_.insert(doc_.nodes[child].name);
             }
         }
+        budget_ = budget_ * 4 + 1024;
     }
 
     std::vector<MeshPart> run() {
@@ -35,7 +37,7 @@ public:
             if (isType(node, "Frame")) {
                 walkFrame(node, Transform{});
             } else if (isType(node, "Mesh") && !(node.name.size() && placedByReference_.count(node.name))) {
-                parts_.push_back(readMeshPart(doc_, names_, node, Transform{}));
+                add(node, Transform{});
             }
         }
         return std::move(parts_);
@@ -61,18 +63,28 @@ private:
             if (isType(node, "Frame")) {
                 walkFrame(node, place);
             } else if (isType(node, "Mesh")) {
-                parts_.push_back(readMeshPart(doc_, names_, node, place));
+                add(node, place);
             } else if (node.isReference) {
                 // A frame may place a mesh defined elsewhere in the file.
                 const auto found = names_.find(node.name);
                 if (found != names_.end() && isType(doc_.nodes[found->second], "Mesh")) {
-                    parts_.push_back(readMeshPart(doc_, names_, doc_.nodes[found->second], place));
+                    add(doc_.nodes[found->second], place, node.where);
                 }
             }
         }
     }
 
+    // Meshes placed by reference are read once per placement: the work and the
+    // output stay within a few times the size of the file.
+    void add(const Node& mesh, const Transform& place, uint32_t where = 0) {
+        spent_ += mesh.values.size();
+        if (spent_ > budget_) throw ParseError(where ? where : mesh.where, "meshes placed too many times");
+        parts_.push_back(readMeshPart(doc_, names_, mesh, place));
+    }
+
     const Document& doc_;
+    size_t budget_ = 0;
+    size_t spent_ = 0;
     NameTable names_;
     std::set<std::string> placedByReference_;
     std::vector<MeshPart> parts_;

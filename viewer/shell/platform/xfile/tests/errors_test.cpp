@@ -186,3 +186,19 @@ TEST(FileErrors, MissingFileNamesThePath) {
 
 } // namespace
 } // namespace xfile::test
+
+namespace xfile::test {
+namespace {
+
+TEST(Amplification, AMeshPlacedByReferenceAgainAndAgainIsRefused) {
+    std::string body = "Mesh big { 300;";
+    for (int i = 0; i < 300; ++i) body += " 0;0;0;,";
+    body += "; 0;; }\nFrame {\n";
+    for (int i = 0; i < 10000; ++i) body += "{ big }\n";
+    body += "}\n";
+    const ReadResult r = readText(body);
+    EXPECT_NE(r.error.find("line 9: meshes placed too many times"), std::string::npos) << r.error;
+}
+
+} // namespace
+} // namespace xfile::test
