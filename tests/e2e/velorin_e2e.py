@@ -7,7 +7,8 @@ lines read back with OCR (tesseract), the keyboard and mouse through xdotool.
 
     velorin_e2e.py SCENARIO --bin BUILD_BIN_DIR [--screenshot FILE]
 
-Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe.
+Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe, and installed
+(which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix).
 """
 
 import argparse
@@ -199,9 +200,9 @@ def reads_as(read, expected):
 class Viewer:
     """Velorin started from a program folder on a display."""
 
-    def __init__(self, folder, display):
+    def __init__(self, folder, display, program="Velorin"):
         self.display = display
-        self.process = subprocess.Popen([os.path.join(folder, "Velorin")], cwd=tempfile.gettempdir(),
+        self.process = subprocess.Popen([os.path.join(folder, program)], cwd=tempfile.gettempdir(),
                                         env=display.env)
 
     def running(self):
@@ -414,10 +415,24 @@ def scenario_broken_keyframe(folder, display, _args):
         viewer.kill()
 
 
+def scenario_installed(prefix, display, _args):
+    """`cmake --install` output: the velorin command starts the viewer from its own folder."""
+    viewer = Viewer(os.path.join(prefix, "bin"), display, program="velorin")
+    try:
+        watch_loading(viewer, display)
+        wait_until(lambda: display.grab().lit_pixels(MESH_AREA) > 2000, 5, "the lit mesh")
+        check_overlay(display.grab(), model_vertex_count(os.path.join(prefix, "lib", "velorin")))
+        end_with_click(viewer, display)
+    finally:
+        viewer.kill()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["run", "no-morvane", "missing-keyframe", "corrupt-keyframe"])
+    parser.add_argument("scenario", choices=["run", "no-morvane", "missing-keyframe", "corrupt-keyframe",
+                                             "installed"])
     parser.add_argument("--bin", required=True, help="the build's program folder")
+    parser.add_argument("--build", help="the build tree, for the installed scenario")
     parser.add_argument("--screenshot", help="save a screenshot of the running viewer here")
     args = parser.parse_args()
 
@@ -425,7 +440,12 @@ def main():
     display = None
     try:
         folder = os.path.join(work, "bin")
-        if args.scenario == "no-morvane":
+        if args.scenario == "installed":
+            check(args.build, "the installed scenario needs --build")
+            folder = os.path.join(work, "prefix")
+            subprocess.run(["cmake", "--install", args.build, "--prefix", folder], check=True,
+                           stdout=subprocess.DEVNULL)
+        elif args.scenario == "no-morvane":
             copy_program(args.bin, folder, with_library=False)
             for name in os.listdir(folder):
                 check(not name.startswith("libMorvane"), "the copy still holds " + name)
@@ -438,7 +458,8 @@ def main():
                 f.write(b"xof 0303txt 0032\nMesh { 99999999; 1.0; 2.0;;; garbage \x00\xff")
         display = Display()
         {"run": scenario_run, "no-morvane": scenario_no_morvane, "missing-keyframe": scenario_broken_keyframe,
-         "corrupt-keyframe": scenario_broken_keyframe}[args.scenario](folder, display, args)
+         "corrupt-keyframe": scenario_broken_keyframe, "installed": scenario_installed}[args.scenario](
+            folder, display, args)
         log("PASS " + args.scenario)
         return 0
     except Failed as failure:
