@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace xfile::detail {
@@ -18,9 +19,11 @@ bool isType(const Node& node, const char* type) { return !node.isReference && no
 class MeshWalker {
 public:
     explicit MeshWalker(const Document& document) : doc_(document) {
+        size_t size = 0;
         for (uint32_t i = 0; i < doc_.nodes.size(); ++i) {
             const Node& node = doc_.nodes[i];
-            budget_ += node.values.size();
+            size += node.values.size();
+            for (const std::string& text : node.strings) size += text.size();
             if (!node.isReference && !node.name.empty()) names_.emplace(node.name, i);  // the first of a name wins
             if (!isType(node, "Frame")) continue;
             for (uint32_t child : node.children) {
@@ -28,7 +31,7 @@ public:
                 if (doc_.nodes[child].isReference) placedByReference_.insert(doc_.nodes[child].name);
             }
         }
-        budget_ = budget_ * 4 + 1024;
+        budget_.emplace(size * 4 + 1024);
     }
 
     std::vector<MeshPart> run() {
@@ -74,17 +77,14 @@ private:
         }
     }
 
-    // Meshes placed by reference are read once per placement: the work and the
-    // output stay within a few times the size of the file.
+    // A mesh placed by reference is read once per placement.
     void add(const Node& mesh, const Transform& place, uint32_t where = 0) {
-        spent_ += mesh.values.size();
-        if (spent_ > budget_) throw ParseError(where ? where : mesh.where, "meshes placed too many times");
-        parts_.push_back(readMeshPart(doc_, names_, mesh, place));
+        budget_->spend(mesh.values.size(), where ? where : mesh.where);
+        parts_.push_back(readMeshPart(doc_, names_, mesh, place, *budget_));
     }
 
     const Document& doc_;
-    size_t budget_ = 0;
-    size_t spent_ = 0;
+    std::optional<Budget> budget_;
     NameTable names_;
     std::set<std::string> placedByReference_;
     std::vector<MeshPart> parts_;

@@ -103,7 +103,8 @@ const Node& resolve(const Document& document, const NameTable& names, const Node
     return document.nodes[found->second];
 }
 
-void readMaterialList(const Document& document, const NameTable& names, const Node& node, MeshPart& part) {
+void readMaterialList(const Document& document, const NameTable& names, const Node& node, MeshPart& part,
+                      Budget& budget) {
     ValueCursor in(node);
     const uint32_t materials = in.integer("material count");
     const uint32_t where = in.where();
@@ -124,7 +125,9 @@ void readMaterialList(const Document& document, const NameTable& names, const No
     for (uint32_t child : node.children) {
         const Node& target = resolve(document, names, document.nodes[child]);
         if (target.type != "Material") continue;
-        if (part.materials.size() < materials) part.materials.push_back(readMaterial(document, target));
+        if (part.materials.size() >= materials) continue;
+        part.materials.push_back(readMaterial(document, target));
+        budget.spend(target.values.size() + part.materials.back().textureFilename.size(), document.nodes[child].where);
     }
     if (part.materials.size() < materials) {
         throw ParseError(where, "MeshMaterialList declares " + std::to_string(materials) + " materials, holds " +
@@ -135,7 +138,13 @@ void readMaterialList(const Document& document, const NameTable& names, const No
 
 } // namespace
 
-MeshPart readMeshPart(const Document& document, const NameTable& names, const Node& mesh, const Transform& place) {
+void Budget::spend(size_t amount, uint32_t where) {
+    if (amount > left_) throw ParseError(where, "objects used by reference too many times");
+    left_ -= amount;
+}
+
+MeshPart readMeshPart(const Document& document, const NameTable& names, const Node& mesh, const Transform& place,
+                      Budget& budget) {
     MeshPart part;
     ValueCursor in(mesh);
     const uint32_t vertices = in.count("vertices", 3);
@@ -156,7 +165,7 @@ MeshPart readMeshPart(const Document& document, const NameTable& names, const No
             readColors(node, part);
             colors = true;
         } else if (isType(node, "MeshMaterialList") && !materialList) {
-            readMaterialList(document, names, node, part);
+            readMaterialList(document, names, node, part, budget);
             materialList = true;
         }
     }

@@ -40,6 +40,19 @@ struct MeshPart {
 // Named objects of the file, for references such as `{ MaterialName }`.
 using NameTable = std::map<std::string, uint32_t>;
 
-MeshPart readMeshPart(const Document& document, const NameTable& names, const Node& mesh, const Transform& place);
+// Objects used by reference are read once per use; what they cost (values and
+// string bytes) is taken from a budget of a few times the file's size, so that
+// references cannot multiply the work and the output without bound.
+class Budget {
+public:
+    explicit Budget(size_t total) : left_(total) {}
+    void spend(size_t amount, uint32_t where);
+
+private:
+    size_t left_;
+};
+
+MeshPart readMeshPart(const Document& document, const NameTable& names, const Node& mesh, const Transform& place,
+                      Budget& budget);
 
 } // namespace xfile::detail

@@ -197,7 +197,22 @@ TEST(Amplification, AMeshPlacedByReferenceAgainAndAgainIsRefused) {
     for (int i = 0; i < 10000; ++i) body += "{ big }\n";
     body += "}\n";
     const ReadResult r = readText(body);
-    EXPECT_NE(r.error.find("line 9: meshes placed too many times"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("line 9: objects used by reference too many times"), std::string::npos) << r.error;
+}
+
+TEST(Amplification, AMaterialWithALongTextureNameUsedAgainAndAgainIsRefused) {
+    std::string body = "Material m { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + std::string(5000, 'x') +
+                       "\"; } }\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n";
+    for (int i = 0; i < 10000; ++i) body += "MeshMaterialList { 1; 1; 0;; { m } }\n";
+    body += "}\n";
+    // Only the first material list counts; the rest are skipped whole.
+    ASSERT_TRUE(readText(body).ok());
+    std::string many = "Material m { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + std::string(5000, 'x') +
+                       "\"; } }\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\nMeshMaterialList { 10000; 1; 0;;\n";
+    for (int i = 0; i < 10000; ++i) many += "{ m }\n";
+    many += "} }\n";
+    const ReadResult r = readText(many);
+    EXPECT_NE(r.error.find("line 9: objects used by reference too many times"), std::string::npos) << r.error;
 }
 
 } // namespace
