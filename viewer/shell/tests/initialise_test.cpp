@@ -63,6 +63,34 @@ TEST_F(InitialiseTest, RunsItsStepsInOrderAndReturnsMinusOne)
     EXPECT_TRUE(frm.Store.RenderFrame.Mesh);
 }
 
+// Every load first puts its loading line alone on the screen and lets the
+// window deliver its messages; the line's Left of 10 stays for the overlay.
+TEST_F(InitialiseTest, EachLoadShowsItsLoadingLineFirst)
+{
+    ASSERT_EQ(frm.Initialise(), -1);
+    const std::string font = platform::recording::IdOf(frm.MainFont);
+    const Texts calls = p.Texts();
+    int loads = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].rfind("LoadMeshFromX(", 0) != 0)
+            continue;
+        const int file = loads < 13 ? loads : 0;
+        ++loads;
+        SCOPED_TRACE(calls[i]);
+        ASSERT_GE(i, 6u);
+        char name[32];
+        std::snprintf(name, sizeof name, "/Vostrane_lores_%02d.x", file);
+        const auto at = calls.begin() + static_cast<std::ptrdiff_t>(i);
+        EXPECT_EQ(Texts(at - 6, at),
+                  (Texts{"Clear(0, 3, 0x00000000, 1, 0)", "BeginScene()",
+                         "DrawText(" + font + ", 0xffffcc00, \"Please Wait - Loading... " + name +
+                             "\", {10, 10, 500, 30}, 0)",
+                         "EndScene()", "Present()", "DoEvents()"}));
+    }
+    EXPECT_EQ(loads, 15);
+    EXPECT_EQ(frm.TextRect.Left, 10);
+}
+
 TEST_F(InitialiseTest, SetsTheViewAndASquareProjection)
 {
     ASSERT_EQ(frm.Initialise(), -1);
