@@ -447,6 +447,8 @@ def main():
                            stdout=subprocess.DEVNULL)
         elif args.scenario == "no-morvane":
             copy_program(args.bin, folder, with_library=False)
+            known = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True).stdout
+            check("libMorvane" not in known, "libMorvane.so is installed in the system's library path")
             for name in os.listdir(folder):
                 check(not name.startswith("libMorvane"), "the copy still holds " + name)
         else:
