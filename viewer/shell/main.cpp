@@ -18,8 +18,8 @@ int main()
         shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane);
         return frmMain.Load();
     } catch (const std::exception& failure) {
-        // The window system could not give the viewer a window: the one case
-        // that is told, since nothing else would show it.
+        // No window could be made or shown: the one failure that is told,
+        // since there is no screen to see anything on.
         std::fprintf(stderr, "Velorin: %s\n", failure.what());
         return 2;
     }
