@@ -2,12 +2,14 @@
 """End-to-end runs of the real Velorin in its own virtual X display.
 
 Each scenario starts Xvfb on a free display with a window manager, starts the
-viewer from a program folder, and looks at the screen as a person would: screenshots (xwd), the text
-lines read back with OCR (tesseract), the keyboard and mouse through xdotool.
+viewer from a program folder, and looks at the screen as a person would:
+screenshots (xwd), the text lines read back with OCR (tesseract), the keyboard
+and mouse through xdotool.
 
     velorin_e2e.py SCENARIO --bin BUILD_BIN_DIR [--screenshot FILE]
 
-Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe, and installed
+Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe,
+corrupt-first-keyframe (the file of the drawn mesh), and installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix).
 """
 
@@ -30,7 +32,6 @@ VERTICES_RECT = (10, 20, 200, 40)
 HELP_RECT = (10, 40, 400, 60)
 MODE_RECT = (10, 60, 300, 80)
 LOADING_RECT = (10, 10, 500, 30)
-TEXT_AREA = (0, 0, 400, 80)
 
 HELP_TEXT = "Press Space to toggle Animation Mode"
 MODE_CYCLE = ["Hermite Spline", "Catmull-Rom Spline", "Linear", "Hermite Spline"]
@@ -427,10 +428,47 @@ def scenario_installed(prefix, display, _args):
         viewer.kill()
 
 
+def scenario_broken_drawn_mesh(folder, display, _args):
+    """The file of the drawn mesh is broken: every frame fails, so the last
+    loading line stays on the screen, and the loop still ends on a click."""
+    viewer = Viewer(folder, display)
+    try:
+        # Step through the loading until the line of file 12 has been followed
+        # by one of file 00 (the last two loads).
+        last_file, previous = "Please Wait - Loading... /Vostrane_lores_12.x", None
+        seen_last_file = False
+        deadline = time.monotonic() + 30
+        while True:
+            check(time.monotonic() < deadline, "the loading lines did not come to file 12 and 00")
+            check(viewer.running(), "the viewer ended during loading")
+            viewer.pause()
+            try:
+                shot = display.grab()
+                region = shot.region_bytes(LOADING_RECT)
+                line = ocr(shot, LOADING_RECT) if region != previous else None
+            finally:
+                viewer.resume()
+            previous = region
+            if line is not None:
+                seen_last_file = seen_last_file or reads_as(line, last_file)
+                if seen_last_file and reads_as(line, "Please Wait - Loading... /Vostrane_lores_00.x"):
+                    break
+            time.sleep(0.001)
+        time.sleep(1)
+        check(viewer.running(), "the viewer ended by itself")
+        shot = display.grab()
+        check(reads_as(ocr(shot, LOADING_RECT), "Please Wait - Loading... /Vostrane_lores_00.x"),
+              "the screen does not keep the last loading line")
+        check(shot.text_pixels(HELP_RECT) == 0, "an overlay line was drawn without a mesh")
+        end_with_click(viewer, display)
+    finally:
+        viewer.kill()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=["run", "no-morvane", "missing-keyframe", "corrupt-keyframe",
-                                             "installed"])
+                                             "corrupt-first-keyframe", "installed"])
     parser.add_argument("--bin", required=True, help="the build's program folder")
     parser.add_argument("--build", help="the build tree, for the installed scenario")
     parser.add_argument("--screenshot", help="save a screenshot of the running viewer here")
@@ -455,12 +493,14 @@ def main():
             copy_program(args.bin, folder)
         if args.scenario == "missing-keyframe":
             os.remove(os.path.join(folder, "Vostrane_lores_05.x"))
-        if args.scenario == "corrupt-keyframe":
-            with open(os.path.join(folder, "Vostrane_lores_05.x"), "wb") as f:
+        broken = {"corrupt-keyframe": "Vostrane_lores_05.x", "corrupt-first-keyframe": "Vostrane_lores_00.x"}
+        if args.scenario in broken:
+            with open(os.path.join(folder, broken[args.scenario]), "wb") as f:
                 f.write(b"xof 0303txt 0032\nMesh { 99999999; 1.0; 2.0;;; garbage \x00\xff")
         display = Display()
         {"run": scenario_run, "no-morvane": scenario_no_morvane, "missing-keyframe": scenario_broken_keyframe,
-         "corrupt-keyframe": scenario_broken_keyframe, "installed": scenario_installed}[args.scenario](
+         "corrupt-keyframe": scenario_broken_keyframe, "corrupt-first-keyframe": scenario_broken_drawn_mesh,
+         "installed": scenario_installed}[args.scenario](
             folder, display, args)
         log("PASS " + args.scenario)
         return 0
