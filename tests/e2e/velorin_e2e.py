@@ -135,9 +135,9 @@ def parse_ppm(ppm):
 
 
 class Display:
-    """A private Xvfb with a free display number."""
+    """A private Xvfb with a free display number, with or without a window manager."""
 
-    def __init__(self):
+    def __init__(self, window_manager):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
@@ -149,10 +149,13 @@ class Display:
         check(number.isdigit(), "Xvfb did not report a display number")
         self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
-        # A desktop's window manager: it gives the full-screen window the whole screen.
-        self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(self.has_manager, 10, "the window manager")
+        # A desktop's window manager gives the full-screen window the screen;
+        # on a bare X server the viewer has to cover it by itself.
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_until(self.has_manager, 10, "the window manager")
 
     def has_manager(self):
         probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True)
@@ -160,8 +163,9 @@ class Display:
 
     def close(self):
         for process in (self.manager, self.process):
-            process.terminate()
-            process.wait(timeout=10)
+            if process:
+                process.terminate()
+                process.wait(timeout=10)
 
     def grab(self):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
@@ -497,7 +501,8 @@ def main():
         if args.scenario in broken:
             with open(os.path.join(folder, broken[args.scenario]), "wb") as f:
                 f.write(b"xof 0303txt 0032\nMesh { 99999999; 1.0; 2.0;;; garbage \x00\xff")
-        display = Display()
+        # The main run and the installed one on a desktop; the others on a bare X server.
+        display = Display(window_manager=args.scenario in ("run", "installed"))
         {"run": scenario_run, "no-morvane": scenario_no_morvane, "missing-keyframe": scenario_broken_keyframe,
          "corrupt-keyframe": scenario_broken_keyframe, "corrupt-first-keyframe": scenario_broken_drawn_mesh,
          "installed": scenario_installed}[args.scenario](
