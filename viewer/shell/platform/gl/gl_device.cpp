@@ -19,7 +19,6 @@ constexpr int32_t kRenderStateCullMode = 22;
 constexpr int32_t kTextureStageMipFilter = 18;
 constexpr int32_t kClearStencil = 4;
 constexpr int32_t kLightPoint = 1;
-constexpr int32_t kLightSpot = 2;
 constexpr int32_t kCullNone = 1;
 constexpr int32_t kCullClockwise = 2;
 constexpr int32_t kPresentIntervalImmediate = static_cast<int32_t>(0x80000000u);

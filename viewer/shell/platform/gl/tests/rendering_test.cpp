@@ -119,6 +119,8 @@ struct DrawOrder {
     Rgb centre;
 };
 
+void PrintTo(const DrawOrder& order, std::ostream* out) { *out << order.name; }
+
 class DepthTest : public DepthAndCullingTest, public ::testing::WithParamInterface<DrawOrder> {};
 
 TEST_P(DepthTest, NearFaceHidesFarFaceWhenTheDepthTestIsOn)

@@ -3,6 +3,7 @@
 // it while it runs, stopped and reaped when the object goes.
 #pragma once
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,11 +18,21 @@
 
 namespace platform::testing {
 
+// The GL driver is loaded and unloaded behind the program's back (by libglvnd and
+// SDL); pinning it keeps its stack frames nameable, so LeakSanitizer can match the
+// driver's process-lifetime allocations against the suppressions in lsan.supp.
+inline void PinGlDriver()
+{
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
 class XvfbServer {
 public:
     // screen: WIDTHxHEIGHTxDEPTH of screen 0.
     explicit XvfbServer(const std::string& screen = "1024x768x24")
     {
+        PinGlDriver();
         int fds[2];
         if (pipe(fds) != 0)
             throw std::runtime_error("Xvfb: pipe failed");
