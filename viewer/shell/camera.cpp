@@ -18,6 +18,7 @@ float NextAngle(float angle)
 platform::Vector3 OrbitEye(float angle)
 {
     constexpr float kRadiansPerDegree = 0.017453292f;
+    // The angle in radians is a 32-bit float; sine, cosine and the sums are in double.
     const double a = static_cast<float>(static_cast<double>(angle) * kRadiansPerDegree);
     return animation::MakeVector(static_cast<float>(75.0 * std::sin(a)), static_cast<float>(75.0 * std::cos(a)),
                                  static_cast<float>(10.0 * std::cos(a) + 50.0));

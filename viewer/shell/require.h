@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 #include <memory>
+#include <string>
 
 namespace shell {
 
