@@ -6,8 +6,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <limits>
 #include <random>
+
+namespace xfile {
+// Names the encoding in test listings instead of dumping its bytes.
+void PrintTo(Format format, std::ostream* out) { *out << (format == Format::Text ? "Text" : "Binary"); }
+} // namespace xfile
 
 namespace xfile::test {
 namespace {
@@ -103,7 +109,7 @@ TEST_P(RoundTrip, WriteFileCreatesAFileThatReadFileLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::Values(Format::Text, Format::Binary),
-                         [](const auto& info) { return info.param == Format::Text ? "Text" : "Binary"; });
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 TEST(Writer, TextFormatIsPlainDirectXText) {
     SourceMesh source;
