@@ -1,5 +1,6 @@
 #include "binary_lexer.h"
 
+#include "binary_tokens.h"
 #include "parse_error.h"
 
 #include <cstring>
@@ -8,19 +9,7 @@
 namespace xfile::detail {
 namespace {
 
-enum : uint16_t {
-    kName = 1,
-    kString = 2,
-    kInteger = 3,
-    kGuid = 5,
-    kIntegerList = 6,
-    kFloatList = 7,
-    kOpenBrace = 10,
-    kCloseBrace = 11,
-    kComma = 19,
-    kSemicolon = 20,
-    kTemplate = 31,
-};
+using namespace binary_token;
 
 bool isStandAlone(uint16_t code) { return (code >= 12 && code <= 18) || (code >= 40 && code <= 52); }
 

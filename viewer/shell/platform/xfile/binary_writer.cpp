@@ -1,20 +1,14 @@
 // The binary token encoding: integers and floats as lists, strings with their separator.
 #include "writer_internal.h"
 
+#include "binary_tokens.h"
+
 #include <cstring>
 
 namespace xfile::detail {
 namespace {
 
-enum : uint16_t {
-    kName = 1,
-    kString = 2,
-    kIntegerList = 6,
-    kFloatList = 7,
-    kOpenBrace = 10,
-    kCloseBrace = 11,
-    kSemicolon = 20,
-};
+using namespace binary_token;
 
 class BinaryOut {
 public:
