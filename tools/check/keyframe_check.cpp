@@ -1,8 +1,10 @@
 #include "check/keyframe_check.h"
 
+#include "model/gull_model.h"
 #include "xfile/xfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -120,11 +122,8 @@ int describeMesh(const std::filesystem::path& path, const xfile::Mesh& mesh, boo
 std::vector<std::filesystem::path> viewerFilesIn(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> files;
-    for (int i = 0; i < kViewerFileCount; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Vostrane_lores_%02d.x", i);
-        files.push_back(folder / name);
-    }
+    for (int i = 0; i < kViewerFileCount; ++i)
+        files.push_back(folder / poseFileName(i));
     return files;
 }
 
