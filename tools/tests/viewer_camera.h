@@ -1,11 +1,13 @@
-// The viewer's camera, written out for the tests: the world transform (half a
-// turn about z, then a scale of 0.3), the orbiting left-handed look-at view
-// and the perspective of a pi/4 vertical field of view, aspect 1, depth 0..1
-// from 0.1 to 500. Float inputs as the viewer computes them, double maths.
+// The viewer's own camera applied to model points: its world transform and
+// orbiting eye (shell/camera.h) with the look-at view and the perspective that
+// its set-up chooses (a pi/4 vertical field of view, aspect 1, depth 0..1 from
+// 0.1 to 500).
 #pragma once
 
+#include "camera.h"
+#include "platform/d3dmath.h"
+
 #include <array>
-#include <cmath>
 
 namespace keyframes::testing {
 
@@ -15,49 +17,32 @@ struct Projected {
     double depth;  // 0 at the near plane, 1 at the far plane
 };
 
-struct ViewerCamera {
-    std::array<double, 3> eye;
-    std::array<double, 3> xAxis, yAxis, zAxis;
-
+class ViewerCamera {
+public:
     // Orbit angle in degrees, as the renderer keeps it.
     explicit ViewerCamera(float angleDegrees)
     {
-        const double a = static_cast<float>(static_cast<double>(angleDegrees) * 0.017453292f);
-        eye = {static_cast<float>(75.0 * std::sin(a)), static_cast<float>(75.0 * std::cos(a)),
-               static_cast<float>(10.0 * std::cos(a) + 50.0)};
-        zAxis = normalized({-eye[0], -eye[1], -eye[2]});
-        xAxis = normalized(cross({0, 0, 1}, zAxis));
-        yAxis = cross(zAxis, xAxis);
+        platform::Matrix4 view;
+        platform::Matrix4 projection;
+        platform::MatrixLookAtLH(view, shell::OrbitEye(angleDegrees), {0, 0, 0}, {0, 0, 1});
+        platform::MatrixPerspectiveFovLH(projection, 3.1415927f / 4, 1.0f, 0.1f, 500.0f);
+        platform::MatrixMultiply(transform_, shell::ModelWorldMatrix(), view);
+        platform::MatrixMultiply(transform_, transform_, projection);
     }
 
     // A point in model coordinates.
     Projected project(const std::array<float, 3>& model) const
     {
-        // Half a turn about z maps (x, y) to (-x, -y); then the scale.
-        const std::array<double, 3> world{-0.3 * model[0], -0.3 * model[1], 0.3 * model[2]};
-        const std::array<double, 3> d{world[0] - eye[0], world[1] - eye[1], world[2] - eye[2]};
-        const double vx = dot(xAxis, d);
-        const double vy = dot(yAxis, d);
-        const double vz = dot(zAxis, d);
-        const double scale = 1.0 / std::tan(3.14159265358979 / 8.0);
-        constexpr double zn = 0.1;
-        constexpr double zf = 500.0;
-        return {vx * scale / vz, vy * scale / vz, (zf / (zf - zn)) * (1.0 - zn / vz)};
+        std::array<double, 4> clip{};
+        for (int column = 0; column < 4; ++column)
+            clip[column] = static_cast<double>(model[0]) * transform_.m[0][column] +
+                           static_cast<double>(model[1]) * transform_.m[1][column] +
+                           static_cast<double>(model[2]) * transform_.m[2][column] + transform_.m[3][column];
+        return {clip[0] / clip[3], clip[1] / clip[3], clip[2] / clip[3]};
     }
 
-    static double dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
-    {
-        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    }
-    static std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
-    {
-        return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    }
-    static std::array<double, 3> normalized(const std::array<double, 3>& a)
-    {
-        const double len = std::sqrt(dot(a, a));
-        return {a[0] / len, a[1] / len, a[2] / len};
-    }
+private:
+    platform::Matrix4 transform_{};  // model to clip space: world * view * projection
 };
 
 } // namespace keyframes::testing
