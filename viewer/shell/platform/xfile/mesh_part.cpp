@@ -152,21 +152,17 @@ MeshPart readMeshPart(const Document& document, const NameTable& names, const No
     for (uint32_t i = 0; i < vertices; ++i) part.positions.push_back(place.point(readVector(in, "vertex")));
     readFaces(in, vertices, part.faceStart, part.cornerVertex);
 
-    bool normals = false, texCoords = false, colors = false, materialList = false;
+    // The first object of each kind counts; later ones are ignored.
     for (uint32_t child : mesh.children) {
         const Node& node = document.nodes[child];
-        if (isType(node, "MeshNormals") && !normals) {
+        if (isType(node, "MeshNormals") && !part.hasNormals) {
             readNormals(node, place, part);
-            normals = true;
-        } else if (isType(node, "MeshTextureCoords") && !texCoords) {
+        } else if (isType(node, "MeshTextureCoords") && !part.hasTexCoords) {
             readTexCoords(node, part);
-            texCoords = true;
-        } else if (isType(node, "MeshVertexColors") && !colors) {
+        } else if (isType(node, "MeshVertexColors") && !part.hasColors) {
             readColors(node, part);
-            colors = true;
-        } else if (isType(node, "MeshMaterialList") && !materialList) {
+        } else if (isType(node, "MeshMaterialList") && !part.hasMaterialList) {
             readMaterialList(document, names, node, part, budget);
-            materialList = true;
         }
     }
     return part;
