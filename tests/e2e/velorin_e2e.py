@@ -289,16 +289,16 @@ def check_overlay(shot, vertex_count):
     check(any(reads_as(mode, "Current Mode: " + name) for name in MODE_CYCLE), "fourth line reads %r" % mode)
 
 
-def pose_change(viewer, display, seconds):
+def pose_change(viewer, display, seconds, running=0.01):
     """Mesh pixels that change when mostly animation time passes: the viewer is
-    stopped, the clock runs on, then it draws a few frames (the camera moves
-    only 0.1 degree a frame) and is stopped again. Returns the changed and the
-    lit pixels of the mesh area."""
+    stopped, the clock runs on, then it runs for `running` seconds, drawing a
+    few frames (the camera moves only 0.1 degree a frame), and is stopped
+    again. Returns the changed and the lit pixels of the mesh area."""
     viewer.pause()
     before = display.grab()
     time.sleep(seconds)
     viewer.resume()
-    time.sleep(0.01)
+    time.sleep(running)
     viewer.pause()
     # A frame may still be on its way to the screen.
     time.sleep(0.05)
@@ -367,8 +367,9 @@ def scenario_run(folder, display, args):
         check(moved > 200, "the picture did not move between two screenshots")
         # The pose changes with the clock: over 1.2 s of the 5 s cycle the
         # wings move far more than the camera does in a few frames.
-        for attempt in range(3):
-            changed, lit = pose_change(viewer, display, 1.2)
+        # On a busy machine a short run may not reach the screen: run longer each time.
+        for running in (0.01, 0.05, 0.2):
+            changed, lit = pose_change(viewer, display, 1.2, running)
             log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
             if changed > 0.3 * lit:
                 break

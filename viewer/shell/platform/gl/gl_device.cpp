@@ -123,9 +123,20 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& 
         zEnable_ = 1;
     }
 
-    if (fullScreen_)
-        CoverDesktop();
+    try {
+        if (fullScreen_)
+            CoverDesktop();
+        BuildResources(parameters);
+    } catch (...) {
+        // The destructor does not run for a half-made device: give the desktop its window back here.
+        if (fullScreen_)
+            RestoreWindow();
+        throw;
+    }
+}
 
+void GlDevice::BuildResources(const PresentParameters& parameters)
+{
     // 16-bit colour where the surface really is 16-bit; otherwise what the surface gives.
     const ColorBits bits = context_->SurfaceColorBits();
     const bool sixteenBitFormat = parameters.BackBufferFormat == kFormatR5G6B5 ||

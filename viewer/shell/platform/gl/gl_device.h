@@ -79,6 +79,8 @@ private:
 
     GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& parameters);
     void BuildBackBuffer(bool sixteenBitColor);
+    // The back buffer, shaders and text buffers of a new device.
+    void BuildResources(const PresentParameters& parameters);
     void CoverDesktop();
     void RestoreWindow();
     void UploadSceneUniforms(const VertexStreams& streams);
