@@ -4,10 +4,10 @@
 #include "mesh_builder.h"
 #include "mszip.h"
 #include "parse_error.h"
+#include <xfile/file_bytes.h>
 #include <xfile/xfile.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace xfile {
 namespace {
@@ -72,19 +72,9 @@ ReadResult readMemory(std::span<const std::byte> data, const std::string& name)
 ReadResult readFile(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return failure(name, "cannot open: " + ec.message());
-    if (size > kMaxFileBytes)
-        return failure(name, "file larger than 64 MiB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failure(name, "cannot open");
-    std::vector<std::byte> data(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (in.gcount() != static_cast<std::streamsize>(data.size()))
-        return failure(name, "cannot read");
+    std::vector<std::byte> data;
+    if (std::string problem = readRegularFile(path, kMaxFileBytes, data); !problem.empty())
+        return failure(name, problem);
     return readMemory(data, name);
 }
 
