@@ -54,31 +54,31 @@ std::string gltfHelp()
 int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
     std::ostream& out, std::ostream& err)
 {
-    ImportedSet set;
-    if (std::string problem = importGltf(file, options, set); !problem.empty()) {
-        for (const std::string& note : set.notes)
+    std::vector<OutputFile> files;
+    ImportSink sink;
+    sink.pose = [&](int keyFrame, const xfile::SourceMesh& pose) -> std::string {
+        OutputFile file {keyset::fileName(keyFrame), xfile::writeMemory(pose, xfile::Format::Text)};
+        if (file.bytes.empty())
+            return (outdir / file.name).string() + ": cannot be written: " + xfile::validate(pose);
+        files.push_back(std::move(file));
+        return {};
+    };
+    sink.texture = [&](OutputFile texture) -> std::string {
+        files.push_back(std::move(texture));
+        return {};
+    };
+    std::vector<std::string> notes;
+    if (std::string problem = importGltf(file, options, sink, notes); !problem.empty()) {
+        for (const std::string& note : notes)
             err << "keyframe-gen: " << file.string() << ": " << note << "\n";
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
-    std::vector<OutputFile> files;
-    for (size_t pose = 0; pose < set.poses.size(); ++pose) {
-        OutputFile file {
-            keyset::fileName(static_cast<int>(pose)), xfile::writeMemory(set.poses[pose], xfile::Format::Text)};
-        if (file.bytes.empty()) {
-            err << "keyframe-gen: " << (outdir / file.name).string()
-                << ": cannot be written: " << xfile::validate(set.poses[pose]) << "\n";
-            return 1;
-        }
-        files.push_back(std::move(file));
-    }
-    for (OutputFile& texture : set.textures)
-        files.push_back(std::move(texture));
     if (std::string problem = writeFilesTogether(outdir, files); !problem.empty()) {
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
-    for (const std::string& note : set.notes)
+    for (const std::string& note : notes)
         out << file.string() << ": " << note << "\n";
     out << "wrote " << files.size() << " files into " << outdir.string() << "\n";
     return 0;

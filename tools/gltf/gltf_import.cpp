@@ -634,6 +634,23 @@ std::string importGltf(const std::filesystem::path& file, const ImportOptions& o
     return importGltfBytes(bytes, file.string(), file.parent_path(), options, out);
 }
 
+std::string importGltf(const std::filesystem::path& file, const ImportOptions& options, const ImportSink& sink,
+    std::vector<std::string>& notes)
+{
+    ImportedSet set;
+    const std::string problem = importGltf(file, options, set);
+    notes = std::move(set.notes);
+    if (!problem.empty())
+        return problem;
+    for (size_t f = 0; f < set.poses.size(); ++f)
+        if (std::string failed = sink.pose(static_cast<int>(f), set.poses[f]); !failed.empty())
+            return failed;
+    for (OutputFile& texture : set.textures)
+        if (std::string failed = sink.texture(std::move(texture)); !failed.empty())
+            return failed;
+    return {};
+}
+
 std::string importGltfBytes(std::span<const std::byte> bytes, const std::string& name,
     const std::filesystem::path& folder, const ImportOptions& options, ImportedSet& out)
 {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,8 +32,20 @@ struct ImportedSet {
     std::vector<std::string> notes;        // what was chosen, and what was left out
 };
 
-// Reads a .gltf or .glb file. Empty string on success, else a message that
-// names the file and what it lacks or what is wrong with it.
+// Where an import's output goes, one piece at a time: each pose in playing
+// order (key frame 0 first), then each texture. A non-empty answer is a
+// failure that ends the import with that message.
+struct ImportSink {
+    std::function<std::string(int keyFrame, const xfile::SourceMesh& pose)> pose;
+    std::function<std::string(OutputFile texture)> texture;
+};
+
+// Reads a .gltf or .glb file into `sink`. Empty string on success, else a
+// message that names the file and what it lacks or what is wrong with it.
+// `notes` receives what was chosen and what was left out, also on failure.
+std::string importGltf(const std::filesystem::path& file, const ImportOptions& options, const ImportSink& sink,
+    std::vector<std::string>& notes);
+// The same, collecting everything in `out` (tests, small models).
 std::string importGltf(const std::filesystem::path& file, const ImportOptions& options, ImportedSet& out);
 // The same for a file's bytes: `name` for messages, `folder` for the files it refers to.
 std::string importGltfBytes(std::span<const std::byte> bytes, const std::string& name,
