@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds the default tree (build/) and starts the viewer. A click in its window
-# ends it. Without a display ($DISPLAY empty) it runs the viewer for a few
-# seconds in a virtual X display (Xvfb, with a window manager), saves a
-# screenshot as build/screenshot.png and ends the viewer with a click.
+# Builds the viewer and the tool that writes its key frames (build-viewer/, no
+# tests, benchmarks or cross-builds) and starts it. A click in its window ends
+# it. Without a display ($DISPLAY empty) it runs the viewer for a few seconds in
+# a virtual X display (Xvfb, with a window manager), saves a screenshot as
+# build-viewer/screenshot.png and ends the viewer with a click.
 # CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup-debian.sh
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-cmake --preset default >/dev/null
-cmake --build --preset default
+# The configure lines that say which parts are built.
+log=$(cmake --preset viewer 2>&1) || { echo "$log" >&2; exit 1; }
+grep -E '^  [A-Z0-9_]+=|cross-build|left out' <<<"$log" || true
+cmake --build --preset viewer
 
-viewer=build/bin/Velorin
+viewer=build-viewer/bin/Velorin
 if [[ -n ${DISPLAY:-} ]]; then
   exec "$viewer"
 fi
@@ -43,8 +46,8 @@ if ! kill -0 "$velorin" 2>/dev/null; then
   echo "The viewer ended by itself with status $status." >&2
   exit 1
 fi
-xwd -root -silent | convert xwd:- build/screenshot.png
-echo "Saved a screenshot of the running viewer as build/screenshot.png."
+xwd -root -silent | convert xwd:- build-viewer/screenshot.png
+echo "Saved a screenshot of the running viewer as build-viewer/screenshot.png."
 xdotool mousemove 320 240 click 1
 wait "$velorin" && status=0 || status=$?
 echo "Ended the viewer with a click (exit status $status)."

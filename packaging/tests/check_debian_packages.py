@@ -261,6 +261,19 @@ def install_into_throwaway_root(debs, args):
     check(not left, "purging the packages left %r" % left)
 
 
+def check_copyright(name, unpacked, source):
+    """The machine-readable copyright file names the licence by its SPDX identifier
+    and holds the text of the project's LICENSE."""
+    with open(os.path.join(unpacked, "usr/share/doc", name, "copyright")) as f:
+        copyright = f.read()
+    with open(os.path.join(source, "LICENSE")) as f:
+        licence = f.read()
+    check("\nLicense: MIT\n" in copyright, name + ": the copyright file names no SPDX licence MIT")
+    grant = " ".join(licence.split("Permission is hereby granted", 1)[1].split())
+    check(grant in " ".join(copyright.replace("\n .\n", "\n").split()),
+          name + ": the copyright file does not hold the LICENSE text")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
@@ -288,6 +301,7 @@ def main():
             check_library_control(deb, unpacked)
         if name == "velorin":
             check_changelog(unpacked)
+        check_copyright(name, unpacked, args.source)
 
     tags = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", *debs.values()],
                           capture_output=True, text=True)

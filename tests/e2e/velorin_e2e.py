@@ -744,7 +744,8 @@ def scenario_keyframes(folder, display, _args):
 
 def scenario_zip(folder, display, args):
     """The Windows zip, unpacked: the viewer runs from its folder, which says how to run it."""
-    check(os.path.isfile(os.path.join(folder, "README.txt")), "the zip has no README.txt")
+    for name in ("README.txt", "LICENSE.txt"):
+        check(os.path.isfile(os.path.join(folder, name)), "the zip has no " + name)
     viewer = Viewer(folder, display, wine=args.wine)
     try:
         watch_loading(viewer, display)

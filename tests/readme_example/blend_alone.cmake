@@ -22,7 +22,8 @@ unset(ENV{DESTDIR})
 
 set(lib ${root}/usr/${LIBDIR})
 foreach(f ${root}/usr/include/morvane.h ${lib}/libMorvane.so ${lib}/libMorvane.so.1
-          ${lib}/cmake/Morvane/MorvaneConfig.cmake ${lib}/pkgconfig/morvane.pc)
+          ${lib}/cmake/Morvane/MorvaneConfig.cmake ${lib}/pkgconfig/morvane.pc
+          ${root}/usr/share/doc/Morvane/LICENSE)
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
