@@ -18,9 +18,17 @@ namespace {
 
 using Operands = std::vector<std::string>;
 
+// A wait for another keyframe-gen's lock, told on standard error.
+keyframes::OutputOptions toldOnStandardError()
+{
+    keyframes::OutputOptions options;
+    options.waiting = [](const std::string& message) { std::cerr << "keyframe-gen: " << message << std::endl; };
+    return options;
+}
+
 int writeSet(const Operands& operands)
 {
-    const std::string problem = keyframes::writeKeyFrameSet(operands[0]);
+    const std::string problem = keyframes::writeKeyFrameSet(operands[0], toldOnStandardError());
     if (!problem.empty()) {
         std::cerr << "keyframe-gen: " << problem << "\n";
         return 1;
@@ -33,7 +41,8 @@ keyframes::gltf::ImportOptions gltfImport;
 
 int importGltf(const Operands& operands)
 {
-    return keyframes::gltf::importCommand(operands[0], gltfImport, operands[1], std::cout, std::cerr);
+    return keyframes::gltf::importCommand(
+        operands[0], gltfImport, operands[1], std::cout, std::cerr, toldOnStandardError());
 }
 
 int exportGltf(const Operands& operands)
@@ -91,6 +100,10 @@ void printHelp()
     }
     std::cout << "The key-frame set: " << keyset::fileName(0) << " ... " << keyset::fileName(keyset::kFileCount - 1)
               << " (the gull's " << keyset::kFileCount << " poses) and the texture they name.\n"
+              << "A set goes into FOLDER or OUTDIR whole or not at all: written into a staging\n"
+                 "folder beside it and swapped in with one rename; the folder's other files stay,\n"
+                 "and so do its permissions. One writer at a time in a parent folder: another\n"
+                 "keyframe-gen waits (and says so). SIGINT, SIGTERM, SIGHUP remove the staging folder.\n"
               << keyframes::gltf::gltfHelp() << "-h, --help prints this help, --version the version.\n"
               << "An operand that starts with '-' goes after \"--\".\n"
               << "Exit status: 0 done, 1 a file could not be read, written or imported, 2 a wrong\n"

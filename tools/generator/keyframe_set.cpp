@@ -1,27 +1,28 @@
 #include "generator/keyframe_set.h"
-#include "generator/write_bytes.h"
 
 #include "model/gull_model.h"
 #include "model/plumage_texture.h"
 #include <keyset/files.h>
 #include <xfile/xfile.h>
 
-#include <system_error>
-
 namespace keyframes {
-std::string writeKeyFrameSet(const std::filesystem::path& folder)
+
+std::string writeKeyFrameSet(const std::filesystem::path& folder, const OutputOptions& options)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return folder.string() + ": cannot create the folder: " + error.message();
+    SetOutput output(folder, options);
+    if (std::string problem = output.begin(); !problem.empty())
+        return problem;
     for (int pose = 0; pose < kPoseCount; ++pose) {
-        const std::string problem =
-            xfile::writeFile(folder / keyset::fileName(pose), buildGullPose(pose), xfile::Format::Text);
-        if (!problem.empty())
+        const xfile::SourceMesh mesh = buildGullPose(pose);
+        const std::vector<std::byte> bytes = xfile::writeMemory(mesh, xfile::Format::Text);
+        if (bytes.empty())
+            return (folder / keyset::fileName(pose)).string() + ": cannot be written: " + xfile::validate(mesh);
+        if (std::string problem = output.add(keyset::fileName(pose), bytes); !problem.empty())
             return problem;
     }
-    return writeBytes(folder / kTextureFileName, plumageTextureBmp());
+    if (std::string problem = output.add(kTextureFileName, plumageTextureBmp()); !problem.empty())
+        return problem;
+    return output.commit();
 }
 
 }  // namespace keyframes

@@ -1,19 +1,32 @@
 #include "generator/write_bytes.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace keyframes {
 
-std::string writeBytes(const std::filesystem::path& path, const std::vector<std::byte>& bytes)
+int writeAll(int fd, std::span<const std::byte> bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return path.string() + ": cannot create the file";
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        return path.string() + ": cannot write the file";
-    return {};
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno != 0 ? errno : EIO;
+        }
+        if (written == 0)
+            return EIO;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+std::string errorText(int error)
+{
+    if (error == 0)
+        return "cause unknown";
+    return std::strerror(error);
 }
 
 }  // namespace keyframes

@@ -1,15 +1,18 @@
-// Writing a file's bytes, with a message that names the file when it fails.
+// Writing bytes to an open file whole, and the words for what failed.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace keyframes {
 
-// Creates or truncates `path` and writes `bytes` into it. Empty string on
-// success, else what failed, naming the file.
-std::string writeBytes(const std::filesystem::path& path, const std::vector<std::byte>& bytes);
+// Writes all of `bytes` to `fd` (again after a short write or EINTR). 0 on
+// success, else the errno.
+int writeAll(int fd, std::span<const std::byte> bytes);
+
+// The system's words for errno `error` ("No space left on device"); never
+// "Success": 0, which means a caller lost the cause, reads "cause unknown".
+std::string errorText(int error);
 
 }  // namespace keyframes

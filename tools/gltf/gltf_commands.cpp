@@ -1,13 +1,16 @@
 #include "gltf/gltf_commands.h"
 
+#include "check/keyframe_check.h"
 #include "gltf/gltf_export.h"
 #include "gltf/keyframe_times.h"
 #include "gltf/reference_size.h"
 #include "model/gull_model.h"
 #include <keyset/files.h>
+#include <keyset/texture_path.h>
 
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace keyframes::gltf {
 
@@ -47,52 +50,120 @@ std::string gltfHelp()
             "      animation of the weights passes through every frame at its time of the "
          << kCycleMs / 1000
          << " s cycle.\n"
-            "      Materials and textures (as PNG) go with it.\n";
+            "      Materials and textures (as PNG) go with it. OUT.glb is written whole (a\n"
+            "      temporary file beside it, renamed over it). Refused, with exit status 1 and\n"
+            "      nothing written: an OUT.glb that is there but is not a regular file (a folder,\n"
+            "      a device such as /dev/null, a FIFO), a symbolic link (not written through:\n"
+            "      name the file itself), one of the files of DIR it is made from (under any name).\n";
     return text.str();
 }
 
 int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
 {
-    std::vector<OutputFile> files;
+    OutputOptions writing = output;
+    if (!writing.waiting)
+        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    SetOutput set(outdir, writing);
+    if (std::string problem = set.begin(); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    // Each piece goes to disk as it comes and is dropped: one frame's bytes at a time.
+    int written = 0;
     ImportSink sink;
     sink.pose = [&](int keyFrame, const xfile::SourceMesh& pose) -> std::string {
-        OutputFile file {keyset::fileName(keyFrame), xfile::writeMemory(pose, xfile::Format::Text)};
-        if (file.bytes.empty())
-            return (outdir / file.name).string() + ": cannot be written: " + xfile::validate(pose);
-        files.push_back(std::move(file));
+        const std::string name = keyset::fileName(keyFrame);
+        const std::vector<std::byte> bytes = xfile::writeMemory(pose, xfile::Format::Text);
+        if (bytes.empty())
+            return (outdir / name).string() + ": cannot be written: " + xfile::validate(pose);
+        if (std::string problem = set.add(name, bytes); !problem.empty())
+            return problem;
+        ++written;
         return {};
     };
     sink.texture = [&](OutputFile texture) -> std::string {
-        files.push_back(std::move(texture));
+        if (std::string problem = set.add(texture.name, texture.bytes); !problem.empty())
+            return problem;
+        ++written;
         return {};
     };
     std::vector<std::string> notes;
-    if (std::string problem = importGltf(file, options, sink, notes); !problem.empty()) {
+    const std::string problem =
+        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
+    if (!problem.empty()) {
+        set.abandon();
         for (const std::string& note : notes)
             err << "keyframe-gen: " << file.string() << ": " << note << "\n";
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
-    if (std::string problem = writeFilesTogether(outdir, files); !problem.empty()) {
-        err << "keyframe-gen: " << problem << "\n";
+    if (std::string failed = set.commit(); !failed.empty()) {
+        set.abandon();
+        err << "keyframe-gen: " << failed << "\n";
         return 1;
     }
     for (const std::string& note : notes)
         out << file.string() << ": " << note << "\n";
-    out << "wrote " << files.size() << " files into " << outdir.string() << "\n";
+    out << "wrote " << written << " files into " << outdir.string() << "\n";
     return 0;
 }
 
-int exportCommand(
-    const std::filesystem::path& folder, const std::filesystem::path& glb, std::ostream& out, std::ostream& err)
+namespace {
+
+// The files that the export of `folder` reads: the key frames and the
+// textures that frame 00's materials name, where the viewer looks for them.
+std::vector<std::filesystem::path> exportInputs(const std::filesystem::path& folder)
 {
+    std::vector<std::filesystem::path> files = viewerFilesIn(folder);
+    const xfile::ReadResult base = xfile::readFile(files.front());
+    if (base.ok()) {
+        for (const xfile::Material& material : base.mesh.materials) {
+            if (material.textureFilename.empty())
+                continue;
+            const keyset::TextureLocation location =
+                keyset::locateTexture(folder.string() + "/", material.textureFilename);
+            if (location.ok())
+                files.emplace_back(location.path);
+        }
+    }
+    return files;
+}
+
+// Why `glb` may not be written, when it is one of the export's own inputs.
+std::string refuseAnInput(const std::filesystem::path& folder, const std::filesystem::path& glb)
+{
+    struct stat target;
+    if (::stat(glb.c_str(), &target) != 0)
+        return {};
+    for (const std::filesystem::path& input : exportInputs(folder)) {
+        struct stat status;
+        if (::stat(input.c_str(), &status) == 0 && status.st_dev == target.st_dev && status.st_ino == target.st_ino)
+            return glb.string() + ": is " + input.string() + ", one of the files it would be made from; not written";
+    }
+    return {};
+}
+
+}  // namespace
+
+int exportCommand(const std::filesystem::path& folder, const std::filesystem::path& glb, std::ostream& out,
+    std::ostream& err, const OutputOptions& output)
+{
+    if (std::string problem = refuseAnInput(folder, glb); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
     std::vector<std::byte> bytes;
     if (std::string problem = exportGltf(folder, bytes); !problem.empty()) {
         err << "keyframe-gen: " << problem << (problem.back() == '\n' ? "" : "\n");
         return 1;
     }
-    if (std::string problem = writeFileWhole(glb, bytes); !problem.empty()) {
+    // Once more, now that the set is read: a file may have been put in its place meanwhile.
+    if (std::string problem = refuseAnInput(folder, glb); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    if (std::string problem = writeFileWhole(glb, bytes, output); !problem.empty()) {
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }

@@ -1,89 +1,118 @@
 #include "gltf/output_files.h"
+#include "generator/signal_cleanup.h"
 #include "generator/write_bytes.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace keyframes::gltf {
 namespace {
 
-// A new, empty folder inside `parent` named from `stem`.
-std::string makeStagingFolder(const std::filesystem::path& parent, const std::string& stem, std::filesystem::path& out)
+const char* kindOf(mode_t mode)
 {
-    std::string pattern = (parent / ("." + stem + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return parent.string() + ": cannot create a temporary folder for writing";
-    out = pattern;
-    return {};
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
 }
 
 }  // namespace
 
-std::string writeFilesTogether(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
+std::string writeFilesTogether(
+    const std::filesystem::path& folder, const std::vector<OutputFile>& files, const OutputOptions& options)
 {
-    for (const OutputFile& file : files) {
-        const std::filesystem::path name(file.name);
-        if (file.name.empty() || name.has_parent_path() || file.name == "." || file.name == "..")
-            return (folder / file.name).string() + ": not a plain file name";
-    }
-    std::error_code error;
-    const bool existed = std::filesystem::exists(folder, error);
-    if (!existed && !std::filesystem::create_directories(folder, error))
-        return folder.string() + ": cannot create the folder: " + error.message();
-    if (!std::filesystem::is_directory(folder, error))
-        return folder.string() + ": not a folder";
-
-    std::filesystem::path staging;
-    if (std::string problem = makeStagingFolder(folder, "keyframe-gen", staging); !problem.empty())
+    SetOutput output(folder, options);
+    if (std::string problem = output.begin(); !problem.empty())
         return problem;
-    auto abandon = [&](const std::string& problem) {
-        std::error_code ignored;
-        std::filesystem::remove_all(staging, ignored);
-        if (!existed)
-            std::filesystem::remove_all(folder, ignored);
-        return problem;
-    };
     for (const OutputFile& file : files) {
-        if (std::string problem = writeBytes(staging / file.name, file.bytes); !problem.empty())
-            return abandon((folder / file.name).string() + ": cannot write the file");
+        if (std::string problem = output.add(file.name, file.bytes); !problem.empty())
+            return problem;
     }
-    // Renames within one folder do not fail once the files are written, short
-    // of the folder being taken away meanwhile.
-    for (const OutputFile& file : files) {
-        std::filesystem::rename(staging / file.name, folder / file.name, error);
-        if (error)
-            return abandon((folder / file.name).string() + ": cannot put the file in place: " + error.message());
-    }
-    std::filesystem::remove(staging, error);
-    return {};
+    return output.commit();
 }
 
-std::string writeFileWhole(const std::filesystem::path& path, const std::vector<std::byte>& bytes)
+std::string writeFileWhole(
+    const std::filesystem::path& path, std::span<const std::byte> bytes, const OutputOptions& options)
 {
-    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (parent / ("." + path.filename().string() + "-XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return path.string() + ": cannot create a temporary file beside it";
-    // mkstemp makes the file private; give it the permissions of a new file.
+    const std::string shown = path.string();
+    if (!path.has_filename() || path.filename() == "." || path.filename() == "..")
+        return shown + ": not a file name";
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    const std::filesystem::path temporary(pattern);
-    std::error_code error;
-    if (std::string problem = writeBytes(temporary, bytes); !problem.empty()) {
-        std::filesystem::remove(temporary, error);
-        return path.string() + ": cannot write the file";
+    mode_t mode = 0666 & ~mask;
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            return shown + ": a symbolic link, which is not written through: name the file itself";
+        if (!S_ISREG(status.st_mode))
+            return shown + ": " + kindOf(status.st_mode) + ", not a regular file: only a regular file is replaced";
+        mode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return shown + ": " + errorText(errno);
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return path.string() + ": cannot put the file in place";
+
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return shown + ": cannot open the folder it goes in: " + errorText(errno);
+    const std::string name = path.filename().string();
+    std::string temporary = (parent / ("." + name.substr(0, 200) + ".keyframe-gen-XXXXXX")).string();
+    CleanupOnSignal cleanup;
+    int fd;
+    int cause;
+    {
+        SignalsHeld held;
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        cause = errno;
+        if (fd >= 0) {
+            temporary = std::filesystem::path(temporary).filename().string();
+            cleanup.watch(parentFd, temporary, -1);
+        }
     }
-    return {};
+    if (fd < 0) {
+        ::close(parentFd);
+        return shown + ": cannot make a temporary file beside it: " + errorText(cause);
+    }
+    cause = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    if (cause == 0 && options.fault)
+        cause = options.fault(OutputStep::Write, name);
+    if (cause == 0)
+        cause = writeAll(fd, bytes);
+    if (cause == 0 && ::fsync(fd) != 0)
+        cause = errno;
+    if (::close(fd) != 0 && cause == 0)
+        cause = errno;
+    std::string problem;
+    if (cause != 0) {
+        problem = shown + ": cannot write the file: " + errorText(cause);
+    } else {
+        SignalsHeld held;
+        cause = options.fault ? options.fault(OutputStep::Replace, name) : 0;
+        if (cause == 0 && ::renameat(parentFd, temporary.c_str(), parentFd, name.c_str()) != 0)
+            cause = errno;
+        if (cause != 0)
+            problem = shown + ": cannot put the file in place: " + errorText(cause);
+        else
+            cleanup.forget();
+    }
+    if (!problem.empty()) {
+        SignalsHeld held;
+        ::unlinkat(parentFd, temporary.c_str(), 0);
+        cleanup.forget();
+    } else {
+        ::fsync(parentFd);
+    }
+    ::close(parentFd);
+    return problem;
 }
 
 }  // namespace keyframes::gltf

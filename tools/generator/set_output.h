@@ -1,0 +1,110 @@
+// A key-frame set written into a folder whole, or not at all.
+//
+// The files go, one at a time as they are made, into a staging folder beside
+// the target folder, in its parent: ".NAME.keyframe-gen-XXXXXX". commit() then
+// flushes them to disk (fsync) and puts the staging folder in the target's
+// place with one rename:
+// renameat2(RENAME_EXCHANGE) swaps the two folders, so that a reader of the
+// folder sees the old set or the new one, never a mix. Where the file system
+// cannot swap (EINVAL, ENOSYS) it takes two renames: the old folder aside to
+// ".NAME.keyframe-gen-old-XXXXXX", the staging folder in, and the old one back
+// where the second fails; for that moment the folder is missing, never mixed.
+//
+// What the old folder holds besides the set stays: before the swap its other
+// files (and links and other entries that are not folders) are hard-linked
+// into the staging folder and its folders moved there, and after it what was
+// made in the old folder meanwhile is moved over. Entries of the old folder
+// named like a file of the set are replaced when they are files or symbolic
+// links and refused otherwise (a folder, a device): nothing is written then.
+// The new folder gets the old one's permissions (and, for root, its owner); a
+// new folder gets 0777 less the umask, and missing parents are made.
+//
+// One writer at a time in a parent folder: begin() takes an exclusive flock on
+// the parent folder and holds it to the end, waiting (and saying so through
+// OutputOptions::waiting) while another keyframe-gen holds it. SIGINT, SIGTERM
+// and SIGHUP while the set is written remove the staging folder before the
+// program ends (signal_cleanup.h); they are held during the swap itself, and
+// taken after it. A program killed outright (SIGKILL, a crash) may leave its
+// staging folder beside the target, never a mixed set in it.
+//
+// The target folder must be on the same file system as its parent (not a
+// mount point): a rename cannot move a folder to another one.
+#pragma once
+
+#include "generator/signal_cleanup.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace keyframes {
+
+// The steps of a write that can fail, for OutputOptions::fault.
+enum class OutputStep {
+    Stage,      // making the staging folder (name: the target folder's)
+    Write,      // writing one file into it (name: the file's)
+    Link,       // keeping one other entry of the old folder: a hard link, a folder moved (name: the entry's)
+    Exchange,   // the swap (name: the target folder's); also the rename of a new folder into place
+    MoveAside,  // two renames in place of a swap: the old folder aside
+    MoveIn,     // ... and the staging folder in
+    Replace,    // writeFileWhole: the rename of the temporary file over the target
+};
+
+struct OutputOptions {
+    // Told once, before waiting, when another writer holds the lock.
+    std::function<void(const std::string& message)> waiting;
+    // For tests: asked before each step; a nonzero answer makes the step
+    // fail with that errno, as if the system had answered it.
+    std::function<int(OutputStep step, const std::string& name)> fault;
+};
+
+class SetOutput {
+public:
+    explicit SetOutput(std::filesystem::path folder, OutputOptions options = {});
+    ~SetOutput();  // abandons what commit() has not put in place
+    SetOutput(const SetOutput&) = delete;
+    SetOutput& operator=(const SetOutput&) = delete;
+
+    // Each returns an empty string on success, else what failed, naming the
+    // file or folder and the system's reason; after a failure the caller
+    // abandons (the destructor does too).
+    std::string begin();  // makes missing parents, takes the lock, makes the staging folder
+    std::string add(const std::string& name, std::span<const std::byte> bytes);  // a plain file name
+    std::string commit();                                                        // puts the set in place
+    void abandon();  // removes the staging folder and the parents begin() made; releases the lock
+
+    // The staging folder while the set is being written (tests).
+    std::filesystem::path stagingPath() const;
+
+private:
+    std::string shown(const std::string& name = {}) const;  // a path as the caller wrote it
+    int fault(OutputStep step, const std::string& name) const;
+    std::string checkReplaceable(const std::string& name) const;
+    std::string syncFiles();
+    std::string makeParents(const std::filesystem::path& parent);
+    std::string commitNew();
+    std::string commitOver();
+    void moveBack(const std::vector<std::string>& folders);
+    void release();
+
+    std::filesystem::path folder_;  // as given
+    OutputOptions options_;
+    std::filesystem::path parent_;  // the target's parent, resolved
+    std::string name_;              // the target's name in it
+    int parentFd_ = -1;             // open and locked from begin() to the end
+    int targetFd_ = -1;             // the old folder, when there was one
+    struct stat target_ { };        // ... and what it was
+    std::string stagingName_;
+    int stagingFd_ = -1;
+    CleanupOnSignal cleanup_;
+    std::set<std::string> names_;  // the files written
+    std::vector<std::filesystem::path> madeParents_;
+    bool committed_ = false;
+};
+
+}  // namespace keyframes
