@@ -13,7 +13,7 @@ def test_readme_example_prints_what_the_readme_says(module_dir, pytestconfig):
     readme = open(option_path(pytestconfig, "readme"), encoding="utf-8").read()
     section = readme[readme.index("\n## From Python\n"):]
     section = section[:section.find("\n## ", 1)]
-    found = re.search(r"```python\n(.*?)```\n\nprints\n\n((?:    .*\n)+)", section, re.S)
+    found = re.search(r"```python\n(.*?)```\n\nprints\n\n((?:    [^\n]*\n)+)", section, re.S)
     assert found, "no ```python block followed by `prints` and its output in the section"
     code, printed = found.group(1), textwrap.dedent(found.group(2))
     environment = dict(os.environ, PYTHONPATH=module_dir)
