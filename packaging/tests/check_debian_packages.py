@@ -193,6 +193,15 @@ def check_library_control(deb, unpacked):
         check(control_file(deb, script) is None, "libmorvane1 has a %s script" % script)
 
 
+def check_python_control(deb):
+    """Byte code as Debian's Python packages have it: compiled after install, removed before removal."""
+    postinst, prerm = control_file(deb, "postinst") or "", control_file(deb, "prerm") or ""
+    check("\tpy3compile -p python3-morvane\n" in postinst, "python3-morvane's postinst:\n" + postinst)
+    check("\tpy3clean -p python3-morvane\n" in prerm, "python3-morvane's prerm:\n" + prerm)
+    for script in ("preinst", "postrm"):
+        check(control_file(deb, script) is None, "python3-morvane has a %s script" % script)
+
+
 def host_package_of(soname):
     """The package of this system that provides a library of this architecture, as the loader finds it."""
     cache = run("/sbin/ldconfig", "-p")
@@ -236,7 +245,8 @@ def install_into_throwaway_root(debs, args):
     # This system's package database: the packages' dependencies count as installed.
     shutil.copy("/var/lib/dpkg/status", os.path.join(admin, "status"))
     open(os.path.join(admin, "available"), "w").close()
-    dpkg = ["dpkg", "--root=" + root, "--log=/dev/null"]
+    # The root has no shell to chroot into: maintainer scripts run here, with DPKG_ROOT naming the root.
+    dpkg = ["dpkg", "--root=" + root, "--log=/dev/null", "--force-script-chrootless"]
     has_numpy = host_has("python3-numpy")
     if not has_numpy:
         print("python3-numpy is not installed here: python3-morvane installs without it, its module is not run")
@@ -352,6 +362,8 @@ def main():
             check_library_control(deb, unpacked)
         if name == "velorin":
             check_changelog(unpacked)
+        if name == "python3-morvane":
+            check_python_control(deb)
         check_copyright(name, unpacked, args.source)
 
     tags = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", *debs.values()],
