@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import numbers
+import reprlib
 from typing import Any, Optional, Sequence
 
 import numpy as np
@@ -23,11 +24,11 @@ def check_t(t: Any) -> float:
     try:
         wide = float(t)
     except OverflowError:
-        raise ValueError("t = %r is outside the range of float32" % (t,)) from None
+        raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t)) from None
     with np.errstate(over="ignore"):
         narrow = np.float32(wide)
     if np.isinf(narrow) and not np.isinf(wide):
-        raise ValueError("t = %r is outside the range of float32" % (t,))
+        raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t))
     return float(narrow)
 
 
