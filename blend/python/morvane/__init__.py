@@ -61,7 +61,7 @@ def _blend(width: int, kind: int, names: tuple[str, ...], inputs: tuple[Any, ...
            out: Optional[Any]) -> Records:
     count = check_call(names, inputs, out, width)
     t32 = check_t(t)
-    dest = np.empty((count, width), dtype=np.float32) if out is None else out
+    dest: Records = np.empty((count, width), dtype=np.float32) if out is None else out
     if count == 0:
         return dest
     result = FUNCTIONS[width][kind](dest.ctypes.data, *(a.ctypes.data for a in inputs), count, t32)

@@ -42,7 +42,8 @@ def _bind(name: str, arrays: int) -> Callable[..., int]:
     function = getattr(library, name)
     function.argtypes = [ctypes.c_void_p] * arrays + [ctypes.c_int, ctypes.c_float]
     function.restype = ctypes.c_ubyte
-    return function
+    bound: Callable[..., int] = function
+    return bound
 
 
 # FUNCTIONS[width][kind]: kind 0 linear (dest, p1, p2), 1 Hermite and 2 Catmull-Rom (dest, p0..p3).

@@ -51,7 +51,7 @@ def check_call(names: Sequence[str], inputs: Sequence[Any], out: Optional[Any], 
     """Checks the inputs and out; returns the record count."""
     for name, array in zip(names, inputs):
         check_records(name, array, width)
-    count = inputs[0].shape[0]
+    count = int(inputs[0].shape[0])
     for name, array in zip(names[1:], inputs[1:]):
         if array.shape[0] != count:
             raise ValueError("%s has %d records, %s has %d" % (names[0], count, name, array.shape[0]))
