@@ -28,8 +28,7 @@ def read_only(width):
     return array
 
 
-# (case, width the blend takes -> the arguments (inputs..., t, out) of a linear call, exception, message)
-# The spline blends get the same wrong arguments in place of their p0 (or out).
+# (case, the blend's record width -> a wrong array, exception, message); %d stands for the width.
 WRONG = [
     ("a list", lambda w: [[1.0] * w] * N, TypeError, "must be a numpy.ndarray"),
     ("float64", lambda w: records(w).astype(np.float64), TypeError, "dtype float32"),
@@ -63,14 +62,15 @@ WRONG_T = [
 ]
 
 
-def call(name, width, inputs, position, wrong, t=0.5, out=None):
-    """Calls the blend with `wrong` in input `position` (None: as out)."""
+def call(width, inputs, position, wrong):
+    """The arguments of a call with `wrong` as input `position` (None: as out), t = 0.5."""
     arguments = [records(width, value=k + 1.0) for k in range(inputs)]
+    out = None
     if position is not None:
         arguments[position] = wrong
     else:
         out = wrong
-    return arguments, out, t
+    return arguments, out, 0.5
 
 
 def check_refused(function, arguments, t, out, exception, message):
@@ -89,21 +89,21 @@ def check_refused(function, arguments, t, out, exception, message):
 def test_wrong_input_is_refused(morvane, name, width, inputs, case, make, exception, message):
     # First and last input: a check of only the first array would miss the last.
     for position in (0, inputs - 1):
-        arguments, out, t = call(name, width, inputs, position, make(width))
+        arguments, out, t = call(width, inputs, position, make(width))
         check_refused(getattr(morvane, name), arguments, t, out, exception, message.replace("%d", str(width)))
 
 
 @pytest.mark.parametrize("case,make,exception,message", WRONG_OUT, ids=[c[0] for c in WRONG_OUT])
 @pytest.mark.parametrize("name,width,inputs", [b[:3] for b in BLENDS], ids=NAMES)
 def test_wrong_out_is_refused(morvane, name, width, inputs, case, make, exception, message):
-    arguments, out, t = call(name, width, inputs, None, make(width))
+    arguments, out, t = call(width, inputs, None, make(width))
     check_refused(getattr(morvane, name), arguments, t, out, exception, message.replace("%d", str(width)))
 
 
 @pytest.mark.parametrize("case,t,exception", WRONG_T, ids=[c[0] for c in WRONG_T])
 @pytest.mark.parametrize("name,width,inputs", [b[:3] for b in BLENDS], ids=NAMES)
 def test_wrong_t_is_refused(morvane, name, width, inputs, case, t, exception):
-    arguments, out, _ = call(name, width, inputs, None, records(width))
+    arguments, out, _ = call(width, inputs, None, records(width))
     check_refused(getattr(morvane, name), arguments, t, out, exception, r"^t\b")
 
 
