@@ -4,18 +4,20 @@
     check_debian_packages.py --source DIR --work DIR --readme-example DIR [--werror ON|OFF]
 
 Configures the package preset into WORK, builds it and runs cpack. Then, for
-libmorvane1, libmorvane-dev and velorin: the control fields and the exact file
-lists (dpkg-deb -I / -c), the run paths, that the dependencies name the package
-of every library the programs need, lintian without errors or warnings, and an
-install with dpkg into a throwaway root that starts from this system's package
-database: there the files and links resolve, the installed tools run, the
-README example builds against the installed development package, and purging
+libmorvane1, libmorvane-dev, velorin and python3-morvane: the control fields and
+the exact file lists (dpkg-deb -I / -c), the run paths, that the dependencies
+name the package of every library the programs need, lintian without errors or
+warnings, and an install with dpkg into a throwaway root that starts from this
+system's package database: there the files and links resolve, the installed
+tools run, the README example builds against the installed development package,
+the Python module blends through the installed libMorvane.so.1, and purging
 leaves nothing behind.
 """
 
 import argparse
 import ctypes
 import gzip
+import json
 import os
 import re
 import shutil
@@ -31,6 +33,9 @@ LIB = "usr/lib/" + MULTIARCH
 EXPORTS = ["AnimateKeyFramesLinear", "AnimateKeyFramesHermite", "AnimateKeyFramesCatmullRom",
            "AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx", "AnimateKeyFramesCatmullRomEx"]
 DATA = ["Vostrane_lores_%02d.x" % k for k in range(13)] + ["Vostrane_plumage.bmp"]
+PYTHON_MODULE = "usr/lib/python3/dist-packages/morvane/"
+# Debian's python3, which has numpy where python3-numpy is installed (not the first python3 on PATH).
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 def docs(package):
@@ -64,8 +69,16 @@ EXPECTED = {
         **{"usr/share/man/man1/%s.1.gz" % p: None for p in ("velorin", "keyframe-gen", "keyframe-check")},
         **docs("velorin"),
     },
+    # The module alone: it loads the system's libMorvane.so.1 by name.
+    "python3-morvane": {
+        **{PYTHON_MODULE + name: None for name in ("__init__.py", "_binding.py", "_checks.py", "_version.py",
+                                                   "py.typed")},
+        **docs("python3-morvane"),
+    },
 }
-SECTIONS = {"libmorvane1": "libs", "libmorvane-dev": "libdevel", "velorin": "graphics"}
+SECTIONS = {"libmorvane1": "libs", "libmorvane-dev": "libdevel", "velorin": "graphics", "python3-morvane": "python"}
+# The Python module is the same on every architecture.
+ARCHITECTURES = {"python3-morvane": "all"}
 EXECUTABLES = {"usr/bin/velorin", "usr/bin/keyframe-gen", "usr/bin/keyframe-check", "usr/lib/velorin/Velorin"}
 # Run paths: only the viewer has one, its own folder, where it loads libMorvane.so from.
 RUNPATHS = {"usr/lib/velorin/Velorin": "$ORIGIN"}
@@ -96,7 +109,8 @@ def build_packages(args):
     run(*configure)
     run("cmake", "--build", build)
     run("cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out)
-    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, VERSION, ARCH)) for name in EXPECTED}
+    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, VERSION, ARCHITECTURES.get(name, ARCH)))
+            for name in EXPECTED}
 
 
 def fields(deb):
@@ -110,14 +124,19 @@ def depends_names(value):
 
 def check_control(name, deb):
     f = fields(deb)
-    check(f.get("Package") == name and f.get("Version") == VERSION and f.get("Architecture") == ARCH,
+    check(f.get("Package") == name and f.get("Version") == VERSION
+          and f.get("Architecture") == ARCHITECTURES.get(name, ARCH),
           "%s: name, version or architecture: %r" % (name, f))
     check(f.get("Section") == SECTIONS[name], "%s: section %r" % (name, f.get("Section")))
     check(re.fullmatch(r".+ <[^@ ]+@[^@ ]+>", f.get("Maintainer", "")), "%s: maintainer %r" % (name, f))
     depends = f.get("Depends", "")
-    wanted = {"libmorvane-dev": "libmorvane1 (= %s)" % VERSION, "velorin": "libmorvane1 (>= %s)" % VERSION,
-              "libmorvane1": "libc6 (>= "}[name]
-    check(wanted in depends, "%s: Depends %r lacks %r" % (name, depends, wanted))
+    wanted = {"libmorvane-dev": ["libmorvane1 (= %s)" % VERSION], "velorin": ["libmorvane1 (>= %s)" % VERSION],
+              "libmorvane1": ["libc6 (>= "],
+              # The library of the same upstream version, kept across binNMUs (an arch:all package).
+              "python3-morvane": ["libmorvane1 (>= %s), libmorvane1 (<< %s.1~)" % (VERSION, VERSION),
+                                  "python3", "python3-numpy"]}[name]
+    for part in wanted:
+        check(part in depends, "%s: Depends %r lacks %r" % (name, depends, part))
     check(not any(n.endswith("-dev") for n in depends_names(depends) if name != "libmorvane-dev"),
           "%s depends on a development package: %r" % (name, depends))
     return depends
@@ -174,6 +193,15 @@ def check_library_control(deb, unpacked):
         check(control_file(deb, script) is None, "libmorvane1 has a %s script" % script)
 
 
+def check_python_control(deb):
+    """Byte code as Debian's Python packages have it: compiled after install, removed before removal."""
+    postinst, prerm = control_file(deb, "postinst") or "", control_file(deb, "prerm") or ""
+    check("\tpy3compile -p python3-morvane\n" in postinst, "python3-morvane's postinst:\n" + postinst)
+    check("\tpy3clean -p python3-morvane\n" in prerm, "python3-morvane's prerm:\n" + prerm)
+    for script in ("preinst", "postrm"):
+        check(control_file(deb, script) is None, "python3-morvane has a %s script" % script)
+
+
 def host_package_of(soname):
     """The package of this system that provides a library of this architecture, as the loader finds it."""
     cache = run("/sbin/ldconfig", "-p")
@@ -217,8 +245,12 @@ def install_into_throwaway_root(debs, args):
     # This system's package database: the packages' dependencies count as installed.
     shutil.copy("/var/lib/dpkg/status", os.path.join(admin, "status"))
     open(os.path.join(admin, "available"), "w").close()
-    dpkg = ["dpkg", "--root=" + root, "--log=/dev/null"]
-    run(*dpkg, "--install", *debs.values())
+    # The root has no shell to chroot into: maintainer scripts run here, with DPKG_ROOT naming the root.
+    dpkg = ["dpkg", "--root=" + root, "--log=/dev/null", "--force-script-chrootless"]
+    has_numpy = host_has("python3-numpy")
+    if not has_numpy:
+        print("python3-numpy is not installed here: python3-morvane installs without it, its module is not run")
+    run(*dpkg, *([] if has_numpy else ["--force-depends"]), "--install", *debs.values())
     for name in EXPECTED:
         status = run("dpkg-query", "--admindir=" + admin, "-W", "-f=${Status}", name)
         check(status == "install ok installed", "%s: dpkg status %r" % (name, status))
@@ -256,9 +288,38 @@ def install_into_throwaway_root(debs, args):
         "-DEXPECTED=" + args.readme_example + "/expected_output.txt", "-DCC=" + args.cc,
         "-P", os.path.join(args.readme_example, "against_install.cmake"))
 
+    if has_numpy:
+        check_python_module(root)
+
     run(*dpkg, "--purge", *EXPECTED)
     left = [os.path.join(d, f) for d, _, names in os.walk(os.path.join(root, "usr")) for f in names]
     check(not left, "purging the packages left %r" % left)
+
+
+def host_has(package):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True, text=True)
+    return status.stdout == "install ok installed"
+
+
+def check_python_module(root):
+    """The installed module, from dist-packages, blends through the installed libMorvane.so.1."""
+    probe = ("import json, numpy as np, morvane\n"
+             "mapped = sorted({l.split()[-1] for l in open('/proc/self/maps') if 'libMorvane' in l})\n"
+             "one = np.array([[1, 0, 0, 0, 0, 1]], np.float32)\n"
+             "two = np.array([[2, 2, 0, 0, 1, 0]], np.float32)\n"
+             "print(json.dumps([morvane.__file__, morvane.__version__, mapped,"
+             " morvane.linear_ex(one, two, 0.25).tolist()]))\n")
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PYTHONDONTWRITEBYTECODE": "1",
+                   "PYTHONPATH": os.path.join(root, PYTHON_MODULE, ".."),
+                   "LD_LIBRARY_PATH": os.path.join(root, LIB)}
+    found = json.loads(run(SYSTEM_PYTHON, "-c", probe, env=environment, cwd=root))
+    module, version, mapped, blended = found
+    check(os.path.realpath(module) == os.path.realpath(os.path.join(root, PYTHON_MODULE, "__init__.py")),
+          "python3 imported morvane from %s" % module)
+    check(version == VERSION, "the installed module's __version__ is %r" % version)
+    check([os.path.realpath(m) for m in mapped] == [os.path.realpath(os.path.join(root, LIB, "libMorvane.so.1.0.0"))],
+          "the installed module loaded %r, not libmorvane1's library" % mapped)
+    check(blended == [[1.25, 0.5, 0.0, 0.0, 0.25, 0.75]], "the installed module blends to %r" % blended)
 
 
 def check_copyright(name, unpacked, source):
@@ -301,6 +362,8 @@ def main():
             check_library_control(deb, unpacked)
         if name == "velorin":
             check_changelog(unpacked)
+        if name == "python3-morvane":
+            check_python_control(deb)
         check_copyright(name, unpacked, args.source)
 
     tags = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", *debs.values()],

@@ -1,0 +1,72 @@
+"""Argument checks: every array and t exactly as the C functions take them, or an exception."""
+
+from __future__ import annotations
+
+import numbers
+import reprlib
+from typing import Any, Optional, Sequence
+
+import numpy as np
+
+# The C functions take the record count as an int.
+INT_MAX = 2**31 - 1
+
+
+def check_t(t: Any) -> float:
+    """t as the C argument gets it: a real number, rounded to the nearest float32.
+
+    The C functions use t as given, NaN and infinities included (they follow the
+    IEEE rules), so those pass; a finite t that float32 cannot hold is refused
+    rather than turned into an infinity.
+    """
+    if isinstance(t, (bool, np.bool_)) or not isinstance(t, numbers.Real):
+        raise TypeError("t must be a real number, not %s" % type(t).__name__)
+    try:
+        wide = float(t)
+    except OverflowError:
+        raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t)) from None
+    with np.errstate(over="ignore"):
+        narrow = np.float32(wide)
+    if np.isinf(narrow) and not np.isinf(wide):
+        raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t))
+    return float(narrow)
+
+
+def check_records(name: str, array: Any, width: int) -> None:
+    if not isinstance(array, np.ndarray):
+        raise TypeError("%s must be a numpy.ndarray, not %s" % (name, type(array).__name__))
+    if isinstance(array, np.ma.MaskedArray):
+        raise TypeError("%s is a masked array: the C functions would ignore its mask" % name)
+    if array.dtype != np.dtype(np.float32):
+        raise TypeError("%s must have dtype float32 in native byte order, not %s" % (name, array.dtype.str))
+    if array.ndim != 2 or array.shape[1] != width:
+        raise ValueError("%s must have shape (n, %d), not %s" % (name, width, array.shape))
+    if not array.flags.c_contiguous:
+        raise ValueError("%s must be C-contiguous" % name)
+    if not array.flags.aligned:
+        raise ValueError("%s must be aligned to its float32 elements" % name)
+
+
+def check_call(names: Sequence[str], inputs: Sequence[Any], out: Optional[Any], width: int) -> int:
+    """Checks the inputs and out; returns the record count."""
+    for name, array in zip(names, inputs):
+        check_records(name, array, width)
+    count = int(inputs[0].shape[0])
+    for name, array in zip(names[1:], inputs[1:]):
+        if array.shape[0] != count:
+            raise ValueError("%s has %d records, %s has %d" % (names[0], count, name, array.shape[0]))
+    if count > INT_MAX:
+        raise ValueError("%d records are more than the C functions take (%d)" % (count, INT_MAX))
+    if out is None:
+        return count
+    check_records("out", out, width)
+    if out.shape[0] != count:
+        raise ValueError("out has %d records, the inputs %d" % (out.shape[0], count))
+    if not out.flags.writeable:
+        raise ValueError("out is read-only")
+    start = out.ctypes.data
+    for name, array in zip(names, inputs):
+        # dest may be the very array of an input; any other overlap is outside the C contract.
+        if array.ctypes.data != start and np.may_share_memory(out, array):
+            raise ValueError("out overlaps %s without being the same array" % name)
+    return count
