@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "platform/message_text.h"
+
 #include <getopt.h>
 
 #include <filesystem>
@@ -30,11 +32,20 @@ CommandLine Refused(std::string problem)
     return line;
 }
 
-// The option as the user wrote it, once getopt_long has refused it.
+// The option's name as the user wrote it (up to any '='), once getopt_long has refused it.
 std::string WrittenOption(char* const* argv, int index)
 {
     const std::string written = argv[index];
-    return written.substr(0, written.find('='));
+    return platform::EscapedText(written.substr(0, written.find('=')));
+}
+
+// The long name of an option that takes no value.
+std::string LongName(int value)
+{
+    for (const option& known : kOptions)
+        if (known.name != nullptr && known.val == value)
+            return std::string("--") + known.name;
+    return {};
 }
 
 // An existing folder, absolute and without a trailing separator (the root stays "/").
@@ -43,7 +54,7 @@ bool KeyFrameFolder(const std::string& given, std::string& folder, std::string& 
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
     if (error || !std::filesystem::is_directory(path, error)) {
-        problem = "--keyframes " + given + ": no such folder";
+        problem = "--keyframes " + platform::EscapedText(given) + ": no such folder";
         return false;
     }
     folder = path.string();
@@ -79,15 +90,17 @@ CommandLine ParseCommandLine(int argc, char** argv)
         case ':':
             return Refused("option " + WrittenOption(argv, optind - 1) + " needs a value");
         default:
+            // "--help=x" (or "--he=x"): the argument as written, and the option it names.
             if (optopt == kHelp || optopt == kVersion || optopt == kWindowed)
-                return Refused("option " + WrittenOption(argv, optind - 1) + " takes no value");
+                return Refused(
+                    platform::EscapedText(argv[optind - 1]) + ": option " + LongName(optopt) + " takes no value");
             if (optopt > 0 && optopt < 128)
                 return Refused(std::string("unknown option -") + static_cast<char>(optopt));
             return Refused("unknown option " + WrittenOption(argv, optind - 1));
         }
     }
     if (optind < argc)
-        return Refused(std::string("unexpected operand ") + argv[optind]);
+        return Refused("unexpected operand " + platform::EscapedText(argv[optind]));
     return line;
 }
 
@@ -107,8 +120,10 @@ std::string HelpText()
         "  --version           the version\n"
         "Space (on release) cycles the interpolation mode; a click, a close request,\n"
         "SIGINT or SIGTERM ends the viewer.\n"
-        "Exit status: 0 ended, 1 the graphics set-up failed, 2 no window could be\n"
-        "opened or a wrong command line.\n";
+        "What could not be loaded is told on standard error, one line each.\n"
+        "Exit status: 0 ended, 1 the graphics set-up failed or no key frame of the\n"
+        "--keyframes folder could be loaded, 2 no window could be opened or a wrong\n"
+        "command line.\n";
 }
 
 std::string VersionLine()

@@ -7,9 +7,11 @@
 #include "shell/window_design.h"
 
 #include "animation/morvane_binding.h"
+#include "platform/message_text.h"
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -30,9 +32,14 @@ int main(int argc, char** argv)
     try {
         shell::Platform platform =
             shell::CreatePlatform(line.options.windowed ? shell::DesktopWindowDesign() : shell::FrmMainDesign());
-        animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
+        const animation::MessageSink toStandardError = [](const std::string& message) {
+            // Whatever a message quotes, it stays one line.
+            std::fprintf(stderr, "Velorin: %s\n", platform::EscapedText(message).c_str());
+            std::fflush(stderr);
+        };
+        animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
-        shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane, line.options);
+        shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane, line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {
         // No window could be made or shown: the one failure that is told,
