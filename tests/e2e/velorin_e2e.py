@@ -11,6 +11,7 @@ and mouse through xdotool.
 
 Scenarios: run, no-morvane, no-morvane-message, missing-keyframe, corrupt-keyframe, keyframe-message,
 fifo-texture, fifo-texture-sigterm (the texture a FIFO), empty-keyframes (--keyframes of an empty folder),
+gltf (--keyframes FILE.glb; --gltf FILE and --vertices N for another file than the exported gull),
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
@@ -961,6 +962,57 @@ def scenario_no_morvane_message(folder, display, _args):
         viewer.kill()
 
 
+def scenario_gltf(folder, display, args):
+    """--keyframes FILE.glb: the viewer imports the glTF file in memory, as
+    keyframe-gen --from-gltf does, shows a loading line for each key frame and
+    plays the set; a file that does not import ends it with status 1 and one
+    line, before any window opens. Without --gltf the file is our gull as
+    keyframe-gen --to-gltf exports it."""
+    work = os.path.dirname(folder)
+    gltf = os.path.abspath(args.gltf) if args.gltf else None  # the viewer runs in another folder
+    if not gltf:
+        gltf = os.path.join(work, "gull.glb")
+        subprocess.run([os.path.join(args.bin, "keyframe-gen"), "--to-gltf", folder, gltf], check=True,
+                       stdout=subprocess.DEVNULL)
+    # The program alone: no key frames of its own.
+    for name in os.listdir(folder):
+        if name != "Velorin" and not is_library(name):
+            os.remove(os.path.join(folder, name))
+
+    broken = os.path.join(work, "broken.glb")
+    with open(broken, "wb") as f:
+        f.write(b"glTF\x02\x00\x00\x00\xff\xff\xff\x7f")
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    status, out, err = run_without_window(os.path.join(folder, "Velorin"), ["--keyframes", broken], no_display)
+    log("broken.glb: status %d, stderr %r" % (status, err))
+    check(status == 1, "broken.glb: exit status %d, not 1" % status)
+    check_one_error_line(err, "broken.glb")
+    check(broken in err, "broken.glb: the line does not name the file: %r" % err)
+
+    viewer = LoggedViewer(folder, display, args=["--keyframes", gltf])
+    try:
+        loading, _ = watch_loading(viewer, display)
+        log("loading lines seen: %r" % loading)
+        expected = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(13)]
+        check(loading, "no loading line was seen")
+        for line in loading:
+            check(any(reads_as(line, text) for text in expected), "loading line reads %r" % line)
+        wait_for_lit_mesh(viewer, display)
+        shot = display.settled_grab()
+        check_overlay(shot, args.vertices)
+        if not args.gltf:
+            for running in (0.02, 0.05, 0.2):
+                changed, lit = pose_change(viewer, display, 1.2, running)
+                log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
+                if changed > 0.3 * lit:
+                    break
+            check(changed > 0.3 * lit, "the imported gull does not move with the animation clock")
+        end_with_click(viewer, display)
+        check_stderr_lines(viewer, [])
+    finally:
+        viewer.kill()
+
+
 def unpack_zip(path, into):
     """The zip's one top-level folder, unpacked."""
     with zipfile.ZipFile(path) as archive:
@@ -990,6 +1042,7 @@ SCENARIOS = {
     "empty-keyframes": (scenario_empty_keyframes, False),
     "keyframe-message": (scenario_keyframe_message, False),
     "no-morvane-message": (scenario_no_morvane_message, False),
+    "gltf": (scenario_gltf, True),
 }
 # The scenarios of the Windows build under Wine (--wine-prefix).
 WINE_SCENARIOS = {"run", "no-morvane", "missing-keyframe", "corrupt-keyframe", "corrupt-first-keyframe", "zip",
@@ -1004,8 +1057,13 @@ def main():
     parser.add_argument("--screenshot", help="save a screenshot of the running viewer here")
     parser.add_argument("--wine-prefix", help="run the Windows build's Velorin.exe under Wine in this prefix")
     parser.add_argument("--zip", help="the Windows zip, for the zip scenario")
+    parser.add_argument("--gltf", help="the glTF file of the gltf scenario (default: the gull, exported)")
+    parser.add_argument("--vertices", type=int, help="the vertex count the gltf scenario's overlay shows")
     args = parser.parse_args()
     args.wine = None
+    if args.gltf and not os.path.exists(args.gltf):
+        log("SKIP %s: no %s (its maker was skipped)" % (args.scenario, args.gltf))
+        return 77
 
     work = tempfile.mkdtemp(prefix="velorin-e2e-")
     display = None

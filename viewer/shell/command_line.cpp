@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "shell/keyframe_file.h"
+
 #include "platform/message_text.h"
 
 #include <getopt.h>
@@ -48,12 +50,14 @@ std::string LongName(int value)
     return {};
 }
 
-// An existing folder, absolute and without a trailing separator (the root stays "/").
-bool KeyFrameFolder(const std::string& given, std::string& folder, std::string& problem)
+// An existing folder, absolute and without a trailing separator (the root stays "/"),
+// or a glTF file (isFile).
+bool KeyFrameFolder(const std::string& given, std::string& folder, bool& isFile, std::string& problem)
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
-    if (error || !std::filesystem::is_directory(path, error)) {
+    isFile = !error && IsKeyFrameFile(path.string()) && std::filesystem::is_regular_file(path, error);
+    if (error || (!isFile && !std::filesystem::is_directory(path, error))) {
         problem = "--keyframes " + platform::EscapedText(given) + ": no such folder";
         return false;
     }
@@ -81,7 +85,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             line.action = CommandLine::Action::Version;
             return line;
         case kKeyFrames:
-            if (!KeyFrameFolder(optarg, line.options.keyFrameFolder, line.problem))
+            if (!KeyFrameFolder(optarg, line.options.keyFrameFolder, line.options.keyFrameFile, line.problem))
                 return Refused(line.problem);
             break;
         case kWindowed:
@@ -106,7 +110,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
 
 std::string UsageText()
 {
-    return "usage: Velorin [--keyframes FOLDER] [--windowed]\n"
+    return "usage: Velorin [--keyframes FOLDER|FILE.glb] [--windowed]\n"
            "       Velorin --help | --version\n";
 }
 
@@ -114,16 +118,17 @@ std::string HelpText()
 {
     return UsageText() +
         "Plays the key-frame animation of a gull, full screen at 640 x 480, until a click.\n"
-        "  --keyframes FOLDER  the key frames of FOLDER (default: the program's own folder)\n"
+        "  --keyframes FOLDER  the key frames of FOLDER (default: the program's own folder),\n"
+        "                      or of a glTF file (.glb, .gltf), imported as keyframe-gen does\n"
         "  --windowed          in a 640 x 480 desktop window, not full screen\n"
         "  -h, --help          this text\n"
         "  --version           the version\n"
         "Space (on release) cycles the interpolation mode; a click, a close request,\n"
         "SIGINT or SIGTERM ends the viewer.\n"
         "What could not be loaded is told on standard error, one line each.\n"
-        "Exit status: 0 ended, 1 the graphics set-up failed or no key frame of the\n"
-        "--keyframes folder could be loaded, 2 no window could be opened or a wrong\n"
-        "command line.\n";
+        "Exit status: 0 ended, 1 the graphics set-up failed, no key frame of the\n"
+        "--keyframes folder could be loaded or its glTF file imported, 2 no window\n"
+        "could be opened or a wrong command line.\n";
 }
 
 std::string VersionLine()

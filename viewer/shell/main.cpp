@@ -3,6 +3,8 @@
 // line can name another folder or ask for a desktop window.
 #include "shell/command_line.h"
 #include "shell/frm_main.h"
+#include "shell/keyframe_file.h"
+#include "shell/memory_files.h"
 #include "shell/platform_choice.h"
 #include "shell/window_design.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv)
@@ -29,17 +32,30 @@ int main(int argc, char** argv)
     case shell::CommandLine::Action::Run:
         break;
     }
+    const animation::MessageSink toStandardError = [](const std::string& message) {
+        // Whatever a message quotes, it stays one line.
+        std::fprintf(stderr, "Velorin: %s\n", platform::EscapedText(message).c_str());
+        std::fflush(stderr);
+    };
+    // A glTF file is imported before any window opens; its files are then read from memory.
+    shell::MemoryFiles imported;
+    if (line.options.keyFrameFile) {
+        if (const std::string problem = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
+            !problem.empty()) {
+            toStandardError(problem);
+            return 1;
+        }
+    }
     try {
         shell::Platform platform =
             shell::CreatePlatform(line.options.windowed ? shell::DesktopWindowDesign() : shell::FrmMainDesign());
-        const animation::MessageSink toStandardError = [](const std::string& message) {
-            // Whatever a message quotes, it stays one line.
-            std::fprintf(stderr, "Velorin: %s\n", platform::EscapedText(message).c_str());
-            std::fflush(stderr);
-        };
+        std::unique_ptr<platform::GraphicsSystem> withImported;
+        if (line.options.keyFrameFile)
+            withImported = shell::WithMemoryFiles(*platform.graphics, std::move(imported));
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
-        shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane, line.options, toStandardError);
+        shell::FrmMain frmMain(*platform.window, withImported ? *withImported : *platform.graphics, morvane,
+            line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {
         // No window could be made or shown: the one failure that is told,
