@@ -40,8 +40,13 @@ int main(int argc, char** argv)
     // A glTF file is imported before any window opens; its files are then read from memory.
     shell::MemoryFiles imported;
     if (line.options.keyFrameFile) {
-        if (const std::string problem = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
-            !problem.empty()) {
+        std::string problem;
+        try {
+            problem = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
+        } catch (const std::exception& failure) {
+            problem = platform::QuotedName(line.options.keyFrameFolder) + ": " + failure.what();
+        }
+        if (!problem.empty()) {
             toStandardError(problem);
             return 1;
         }
@@ -58,9 +63,8 @@ int main(int argc, char** argv)
             line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {
-        // No window could be made or shown: the one failure that is told,
-        // since there is no screen to see anything on.
-        std::fprintf(stderr, "Velorin: %s\n", failure.what());
+        // No window could be made or shown: there is no screen to see anything on.
+        toStandardError(failure.what());
         return 2;
     }
 }
