@@ -123,7 +123,8 @@ KeyFrame GenerateKeyFrame(
             problem = "the file gives no mesh";
         } else if (frame.MaterialCount < 0 || (frame.MaterialCount > 0 && !materials)) {
             // nothing that could be read as materials
-            problem = "the mesh gives " + std::to_string(frame.MaterialCount) + " materials and no material buffer";
+            problem = "the mesh gives " + std::to_string(frame.MaterialCount) + " materials" +
+                (materials ? "" : " and no material buffer");
         } else {
             if (frame.MaterialCount > 0)
                 LoadMaterials(frame, *materials, textureFolder, context);
