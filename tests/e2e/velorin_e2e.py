@@ -9,7 +9,9 @@ and mouse through xdotool.
     velorin_e2e.py SCENARIO --bin BUILD_BIN_DIR [--screenshot FILE]
     velorin_e2e.py SCENARIO --bin WINDOWS_BIN_DIR --wine-prefix DIR [--zip FILE]
 
-Scenarios: run, no-morvane, missing-keyframe, corrupt-keyframe,
+Scenarios: run, no-morvane, no-morvane-message, missing-keyframe, corrupt-keyframe, keyframe-message,
+fifo-texture, fifo-texture-sigterm (the texture a FIFO), empty-keyframes (--keyframes of an empty folder),
+gltf (--keyframes FILE.glb; --gltf FILE and --vertices N for another file than the exported gull),
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
@@ -805,8 +807,14 @@ def scenario_command_line(folder, _display, _args):
         (["extra"], 2, None, r"\AVelorin: unexpected operand extra\n" + usage),
         (["--keyframes"], 2, None, r"\AVelorin: option --keyframes needs a value\n" + usage),
         (["--keyframes", "no/such/folder"], 2, None, r"\AVelorin: --keyframes no/such/folder: no such folder\n"),
-        (["--version=1"], 2, None, r"\AVelorin: option --version takes no value\n"),
-        (["--windowed=yes"], 2, None, r"\AVelorin: option --windowed takes no value\n"),
+        # An option that takes no value, given one: the argument as written, and the option.
+        (["--version=1"], 2, None, r"\AVelorin: --version=1: option --version takes no value\n"),
+        (["--windowed=yes"], 2, None, r"\AVelorin: --windowed=yes: option --windowed takes no value\n"),
+        (["--help=x"], 2, None, r"\AVelorin: --help=x: option --help takes no value\n" + usage),
+        (["--he=x"], 2, None, r"\AVelorin: --he=x: option --help takes no value\n"),
+        # What the user typed stays on its line.
+        (["two\nlines"], 2, None, r"\AVelorin: unexpected operand two\\nlines\n" + usage),
+        (["--keyframes", "no/\nfolder"], 2, None, r"\AVelorin: --keyframes no/\\nfolder: no such folder\n"),
     ]
     for args, status, out, err in cases:
         code, stdout, stderr = run_without_window(os.path.join(folder, "Velorin"), args, env)
@@ -835,6 +843,177 @@ def scenario_interrupt(folder, display, args):
         viewer.kill()
 
 
+class LoggedViewer(Viewer):
+    """A Viewer (of the Linux build) whose standard error goes to a file, for
+    the lines it says about what it could not load."""
+
+    def __init__(self, folder, display, args=()):
+        self.log_file = tempfile.TemporaryFile()
+        self.display = display
+        self.process = subprocess.Popen([os.path.join(folder, "Velorin"), *args], cwd=tempfile.gettempdir(),
+                                        env=display.env, stderr=self.log_file)
+        self.cpu_seen = 0.0
+        self.pause()
+
+    def stderr_lines(self):
+        self.log_file.seek(0)
+        return self.log_file.read().decode(errors="replace").splitlines()
+
+
+def check_stderr_lines(viewer, expected):
+    """Each line of the viewer's standard error matches the next pattern of `expected`, and no line is left over."""
+    lines = viewer.stderr_lines()
+    log("standard error: %r" % lines)
+    check(len(lines) == len(expected), "%d lines on standard error, not %d: %r" % (len(lines), len(expected), lines))
+    for line, pattern in zip(lines, expected):
+        check(re.fullmatch(pattern, line), "standard error line %r does not match %r" % (line, pattern))
+
+
+def scenario_fifo_texture(folder, display, _args):
+    """The key frames' texture is a FIFO that nobody writes: the viewer does not
+    wait on it, says so on standard error, plays its frames and ends on a click."""
+    texture = os.path.join(folder, "Vostrane_plumage.bmp")
+    os.remove(texture)
+    os.mkfifo(texture)
+    viewer = LoggedViewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        viewer.run_for(0.5)
+        check_overlay(display.settled_grab(), model_vertex_count(folder))
+        end_with_click(viewer, display)
+        not_read = r'Velorin: key frame "%s/Vostrane_lores_%%02d\.x" not loaded: CreateTextureFromFileEx: cannot read ' \
+                   r'"%s": not a regular file' % (re.escape(folder), re.escape(texture))
+        check_stderr_lines(viewer, [not_read % k for k in range(13)])
+    finally:
+        viewer.kill()
+
+
+def scenario_fifo_texture_sigterm(folder, display, _args):
+    """SIGTERM while the texture is a FIFO ends the viewer normally, with status 0."""
+    texture = os.path.join(folder, "Vostrane_plumage.bmp")
+    os.remove(texture)
+    os.mkfifo(texture)
+    viewer = LoggedViewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        viewer.process.send_signal(signal.SIGTERM)
+        viewer.run_for(END_CPU)
+        check(not viewer.running(), "the viewer did not end within %.1f s of its CPU time after SIGTERM" % END_CPU)
+        status = viewer.process.wait()
+        log("ended after SIGTERM with status %d" % status)
+        check(status == 0, "exit status %d after SIGTERM" % status)
+    finally:
+        viewer.kill()
+
+
+def scenario_empty_keyframes(folder, display, _args):
+    """--keyframes naming a folder without key frames: a line for each file that
+    could not be loaded, one saying that none could, and exit status 1, in place
+    of a viewer that waits on its last loading line."""
+    empty = os.path.join(os.path.dirname(folder), "no frames")
+    os.makedirs(empty)
+    viewer = LoggedViewer(folder, display, args=["--keyframes", empty])
+    try:
+        viewer.run_for(LOADING_CPU)
+        check(not viewer.running(), "the viewer still runs after %.1f s of its CPU time" % LOADING_CPU)
+        status = viewer.process.wait()
+        log("ended with status %d" % status)
+        check(status == 1, "exit status %d, not 1" % status)
+        missing = r'Velorin: key frame "%s/Vostrane_lores_%%02d\.x" not loaded: LoadMeshFromX: cannot read ' \
+                  r'"%s/Vostrane_lores_%%02d\.x": cannot open: No such file or directory' % ((re.escape(empty),) * 2)
+        check_stderr_lines(viewer, [missing % (k, k) for k in range(13)] +
+                           [r'Velorin: no key frame of "%s" could be loaded' % re.escape(empty)])
+    finally:
+        viewer.kill()
+
+
+def scenario_keyframe_message(folder, display, _args):
+    """A broken key frame: the viewer plays the others, and one line on
+    standard error names the file and what is wrong with it."""
+    broken = os.path.join(folder, "Vostrane_lores_05.x")
+    with open(broken, "wb") as f:
+        f.write(b"xof 0303txt 0032\nMesh { 99999999; 1.0; 2.0;;; garbage \x00\xff")
+    viewer = LoggedViewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        wait_for_lit_mesh(viewer, display)
+        check_overlay(display.settled_grab(), model_vertex_count(folder))
+        end_with_click(viewer, display)
+        name = re.escape('"%s"' % broken)
+        check_stderr_lines(viewer, [r"Velorin: key frame %s not loaded: LoadMeshFromX: %s: line 2: .+" % (name, name)])
+    finally:
+        viewer.kill()
+
+
+def scenario_no_morvane_message(folder, display, _args):
+    """Without libMorvane.so the viewer says once which library it could not
+    load and why, and plays on with the mesh standing still."""
+    for name in os.listdir(folder):
+        if is_library(name):
+            os.remove(os.path.join(folder, name))
+    viewer = LoggedViewer(folder, display)
+    try:
+        watch_loading(viewer, display)
+        wait_for_lit_mesh(viewer, display)
+        viewer.run_for(0.5)  # some hundred frames, each of whose driver passes fails
+        end_with_click(viewer, display)
+        check_stderr_lines(viewer, [r'Velorin: cannot load "libMorvane\.so": libMorvane\.so: cannot open shared '
+                                    r'object file: No such file or directory; the mesh stands still in its first pose'])
+    finally:
+        viewer.kill()
+
+
+def scenario_gltf(folder, display, args):
+    """--keyframes FILE.glb: the viewer imports the glTF file in memory, as
+    keyframe-gen --from-gltf does, shows a loading line for each key frame and
+    plays the set; a file that does not import ends it with status 1 and one
+    line, before any window opens. Without --gltf the file is our gull as
+    keyframe-gen --to-gltf exports it."""
+    work = os.path.dirname(folder)
+    gltf = os.path.abspath(args.gltf) if args.gltf else None  # the viewer runs in another folder
+    if not gltf:
+        gltf = os.path.join(work, "gull.glb")
+        subprocess.run([os.path.join(args.bin, "keyframe-gen"), "--to-gltf", folder, gltf], check=True,
+                       stdout=subprocess.DEVNULL)
+    # The program alone: no key frames of its own.
+    for name in os.listdir(folder):
+        if name != "Velorin" and not is_library(name):
+            os.remove(os.path.join(folder, name))
+
+    broken = os.path.join(work, "broken.glb")
+    with open(broken, "wb") as f:
+        f.write(b"glTF\x02\x00\x00\x00\xff\xff\xff\x7f")
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    status, out, err = run_without_window(os.path.join(folder, "Velorin"), ["--keyframes", broken], no_display)
+    log("broken.glb: status %d, stderr %r" % (status, err))
+    check(status == 1, "broken.glb: exit status %d, not 1" % status)
+    check_one_error_line(err, "broken.glb")
+    check(broken in err, "broken.glb: the line does not name the file: %r" % err)
+
+    viewer = LoggedViewer(folder, display, args=["--keyframes", gltf])
+    try:
+        loading, _ = watch_loading(viewer, display)
+        log("loading lines seen: %r" % loading)
+        expected = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(13)]
+        check(loading, "no loading line was seen")
+        for line in loading:
+            check(any(reads_as(line, text) for text in expected), "loading line reads %r" % line)
+        wait_for_lit_mesh(viewer, display)
+        shot = display.settled_grab()
+        check_overlay(shot, args.vertices)
+        if not args.gltf:
+            for running in (0.02, 0.05, 0.2):
+                changed, lit = pose_change(viewer, display, 1.2, running)
+                log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
+                if changed > 0.3 * lit:
+                    break
+            check(changed > 0.3 * lit, "the imported gull does not move with the animation clock")
+        end_with_click(viewer, display)
+        check_stderr_lines(viewer, [])
+    finally:
+        viewer.kill()
+
+
 def unpack_zip(path, into):
     """The zip's one top-level folder, unpacked."""
     with zipfile.ZipFile(path) as archive:
@@ -859,6 +1038,12 @@ SCENARIOS = {
     "zip": (scenario_zip, True),
     "interrupt": (scenario_interrupt, False),
     "windowed": (scenario_windowed, "title bars"),
+    "fifo-texture": (scenario_fifo_texture, False),
+    "fifo-texture-sigterm": (scenario_fifo_texture_sigterm, False),
+    "empty-keyframes": (scenario_empty_keyframes, False),
+    "keyframe-message": (scenario_keyframe_message, False),
+    "no-morvane-message": (scenario_no_morvane_message, False),
+    "gltf": (scenario_gltf, True),
 }
 # The scenarios of the Windows build under Wine (--wine-prefix).
 WINE_SCENARIOS = {"run", "no-morvane", "missing-keyframe", "corrupt-keyframe", "corrupt-first-keyframe", "zip",
@@ -873,8 +1058,13 @@ def main():
     parser.add_argument("--screenshot", help="save a screenshot of the running viewer here")
     parser.add_argument("--wine-prefix", help="run the Windows build's Velorin.exe under Wine in this prefix")
     parser.add_argument("--zip", help="the Windows zip, for the zip scenario")
+    parser.add_argument("--gltf", help="the glTF file of the gltf scenario (default: the gull, exported)")
+    parser.add_argument("--vertices", type=int, help="the vertex count the gltf scenario's overlay shows")
     args = parser.parse_args()
     args.wine = None
+    if args.gltf and not os.path.exists(args.gltf):
+        log("SKIP %s: no %s (its maker was skipped)" % (args.scenario, args.gltf))
+        return 77
 
     work = tempfile.mkdtemp(prefix="velorin-e2e-")
     display = None

@@ -1,10 +1,13 @@
 #include "animation/generate.h"
 
+#include "platform/message_text.h"
+
 #include <keyset/texture_path.h>
 
 #include <cstddef>
 #include <exception>
 #include <limits>
+#include <string>
 
 namespace animation {
 
@@ -44,31 +47,39 @@ void LoadMaterials(
         // A name that would lead out of the folder fails like a texture file that is not there.
         const keyset::TextureLocation file = keyset::locateTexture(textureFolder, name);
         if (!file.ok())
-            throw platform::Failure("texture name \"" + name + "\" " + file.refusal);
+            throw platform::Failure("texture name " + platform::QuotedName(name) + " " + file.refusal);
         frame.Textures[i] = context.d3dx.CreateTextureFromFileEx(context.device, file.path, platform::kD3DXDefault,
             platform::kD3DXDefault, platform::kD3DXDefault, 0, platform::kFormatUnknown, platform::kPoolManaged,
             platform::kD3DXFilterLinear, platform::kD3DXFilterLinear, 0);
     }
 }
 
-// Copies the mesh's vertices into Vertices; false when that cannot be done
-// exactly. A mesh whose vertices are not position + normal (24 bytes) would be
-// misread, so it counts as a failed copy; Vertices then stays empty, which the
-// drivers recognise, instead of holding data that is no pose of the model.
-bool CopyVertices(KeyFrame& frame)
+// Copies the mesh's vertices into Vertices; what is wrong when that cannot be
+// done exactly, else empty. A mesh whose vertices are not position + normal
+// (24 bytes) would be misread, so it counts as a failed copy; Vertices then
+// stays empty, which the drivers recognise, instead of holding data that is no
+// pose of the model.
+std::string CopyVertices(KeyFrame& frame)
 {
     platform::Mesh& mesh = *frame.Mesh;
     const int32_t count = mesh.GetNumVertices();
     if (count < 0 || int64_t {count} * kVertexBytes > std::numeric_limits<int32_t>::max())
-        return false;
-    if (mesh.GetNumBytesPerVertex() != kVertexBytes)
-        return false;
+        return "the mesh says it has " + std::to_string(count) + " vertices";
+    if (const int32_t bytes = mesh.GetNumBytesPerVertex(); bytes != kVertexBytes)
+        return "the vertices are not position + normal (" + std::to_string(bytes) + " bytes each, not " +
+            std::to_string(kVertexBytes) + ")";
     frame.Vertices.assign(static_cast<std::size_t>(count), KeyFrameVertexEx {});
     if (mesh.ReadVertexData(0, count * kVertexBytes, 0, frame.Vertices.data()) != platform::kResultOk) {
         frame.Vertices.clear();
-        return false;
+        return "the vertices cannot be read";
     }
-    return true;
+    return {};
+}
+
+// What a failed load has to say, from what failed and why.
+std::string LoadProblem(const std::string& meshPath, const std::string& reason)
+{
+    return "key frame " + platform::QuotedName(meshPath) + " not loaded: " + reason;
 }
 
 }  // namespace
@@ -100,6 +111,7 @@ KeyFrame GenerateKeyFrame(
     KeyFrame frame;
     // Released when this returns, on every path.
     std::shared_ptr<platform::MaterialBuffer> materials;
+    std::string problem;
     try {
         ShowStatus("Please Wait - Loading... " + LastCharacters(meshPath, 20), context);
 
@@ -107,18 +119,31 @@ KeyFrame GenerateKeyFrame(
         frame.Mesh = std::move(load.mesh);
         frame.MaterialCount = load.materialCount;
         materials = std::move(load.materials);
-        if (!frame.Mesh)
-            return frame;
-        if (frame.MaterialCount < 0 || (frame.MaterialCount > 0 && !materials))
-            return frame;  // nothing that could be read as materials
-
-        if (frame.MaterialCount > 0)
-            LoadMaterials(frame, *materials, textureFolder, context);
-
-        if (CopyVertices(frame))
-            frame.Time = time;
-    } catch (...) {
+        if (!frame.Mesh) {
+            problem = "the file gives no mesh";
+        } else if (frame.MaterialCount < 0 || (frame.MaterialCount > 0 && !materials)) {
+            // nothing that could be read as materials
+            problem = "the mesh gives " + std::to_string(frame.MaterialCount) + " materials" +
+                (materials ? "" : " and no material buffer");
+        } else {
+            if (frame.MaterialCount > 0)
+                LoadMaterials(frame, *materials, textureFolder, context);
+            problem = CopyVertices(frame);
+            if (problem.empty())
+                frame.Time = time;
+        }
+    } catch (const std::exception& failure) {
         // The record as far as it got, Time still 0.
+        problem = failure.what();
+    } catch (...) {
+        problem = "an unknown failure";
+    }
+    if (!problem.empty()) {
+        try {
+            Tell(context.messages, LoadProblem(meshPath, problem));
+        } catch (...) {
+            // A message that cannot be told changes nothing of the load.
+        }
     }
     return frame;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "animation/keyframe.h"
+#include "animation/messages.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
 
@@ -11,13 +12,15 @@
 namespace animation {
 
 // What key-frame loading draws with: the device, utility object and font of
-// the set-up, the window's shared text rectangle, and the window itself.
+// the set-up, the window's shared text rectangle, and the window itself; and
+// where it tells of a key frame it could not load.
 struct LoadingContext {
     platform::Device& device;
     platform::D3DX& d3dx;
     platform::Font& font;
     platform::TextRect& textRect;
     platform::Window& window;
+    MessageSink messages = {};
 };
 
 // Clear, begin scene, TextRect = (10, 10, 500, 30), draw text in 0xFFFFCC00,
@@ -26,7 +29,8 @@ struct LoadingContext {
 void ShowStatus(const std::string& text, LoadingContext& context);
 
 // Loads meshPath into a new key frame. Never throws: on failure it returns the
-// record as far as it got, with Time 0.
+// record as far as it got, with Time 0, and tells context.messages one line
+// naming the file and the reason; the screen shows nothing of it.
 KeyFrame GenerateKeyFrame(
     const std::string& meshPath, const std::string& textureFolder, int32_t time, LoadingContext& context);
 

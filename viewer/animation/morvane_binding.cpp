@@ -1,6 +1,7 @@
 #include "animation/morvane_binding.h"
 
 #include "animation/shared_library.h"
+#include "platform/message_text.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -20,7 +21,8 @@ Function ToFunction(void* symbol)
 
 }  // namespace
 
-MorvaneBinding::MorvaneBinding(std::string libraryName) : libraryName_(std::move(libraryName))
+MorvaneBinding::MorvaneBinding(std::string libraryName, MessageSink messages)
+    : libraryName_(std::move(libraryName)), messages_(std::move(messages))
 {
 }
 
@@ -37,7 +39,8 @@ void* MorvaneBinding::Symbol(const char* name)
     if (library == nullptr) {
         library = OpenLibrary(libraryName_, error);
         if (library == nullptr)
-            throw platform::Failure("cannot load " + libraryName_ + ": " + error);
+            Fail("cannot load " + platform::QuotedName(libraryName_) + ": " + error +
+                "; the mesh stands still in its first pose");
     }
     void* symbol = FindSymbol(library, name, error);
     if (symbol == nullptr) {
@@ -45,10 +48,19 @@ void* MorvaneBinding::Symbol(const char* name)
         // library that lacks the function is looked for afresh next time.
         if (library_ == nullptr)
             CloseLibrary(library);
-        throw platform::Failure("cannot find " + std::string(name) + " in " + libraryName_ + ": " + error);
+        Fail("cannot find " + std::string(name) + " in " + platform::QuotedName(libraryName_) + ": " + error);
     }
     library_ = library;
     return symbol;
+}
+
+void MorvaneBinding::Fail(const std::string& problem)
+{
+    if (!failureTold_) {
+        failureTold_ = true;
+        Tell(messages_, problem);
+    }
+    throw platform::Failure(problem);
 }
 
 AnimateKeyFramesLinearExFn MorvaneBinding::LinearEx()

@@ -1,8 +1,10 @@
 // Binding to the Morvane library by file name at the first call, through the
 // platform's ordinary library search; each function's address is remembered
-// once found, nothing is remembered on a failure.
+// once found, nothing is remembered on a failure. The first failure is told to
+// the message sink (which library, and why); later ones are not.
 #pragma once
 
+#include "animation/messages.h"
 #include "animation/shared_library.h"
 
 #include <morvane.h>
@@ -13,7 +15,7 @@ namespace animation {
 
 class MorvaneBinding {
 public:
-    explicit MorvaneBinding(std::string libraryName = kMorvaneLibraryName);
+    explicit MorvaneBinding(std::string libraryName = kMorvaneLibraryName, MessageSink messages = {});
     ~MorvaneBinding();
     MorvaneBinding(const MorvaneBinding&) = delete;
     MorvaneBinding& operator=(const MorvaneBinding&) = delete;
@@ -25,8 +27,11 @@ public:
 
 private:
     void* Symbol(const char* name);
+    [[noreturn]] void Fail(const std::string& problem);
 
     std::string libraryName_;
+    MessageSink messages_;
+    bool failureTold_ = false;
     void* library_ = nullptr;
     AnimateKeyFramesLinearExFn linearEx_ = nullptr;
     AnimateKeyFramesSplineExFn hermiteEx_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/window.h"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace animation {
@@ -47,8 +48,18 @@ std::string ScheduleFileName(int index)
     return "/" + keyset::fileName(keyset::fileOfKeyFrame(index));
 }
 
-void FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder)
+int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder)
 {
+    // Every failed load tells one line: counted here, and each told once.
+    int failed = 0;
+    std::set<std::string> told;
+    LoadingContext counting = context;
+    counting.messages = [&failed, &told, &context](const std::string& line) {
+        ++failed;
+        if (told.insert(line).second)
+            Tell(context.messages, line);
+    };
+
     store.KeyFrameCount = kKeyFrameCount;
     store.AnimLength = kAnimLength;
     // Before any load: the loading time counts towards the first cycle.
@@ -56,9 +67,10 @@ void FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std:
     store.KeyFrames.assign(static_cast<std::size_t>(store.KeyFrameCount), KeyFrame {});
     for (int index = 0; index < store.KeyFrameCount; ++index)
         store.KeyFrames[static_cast<std::size_t>(index)] =
-            LoadScheduled(ScheduleFileName(index), ScheduleTime(index, store.AnimLength), context, keyFrameFolder);
+            LoadScheduled(ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, keyFrameFolder);
     // A third load of the first file.
-    store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, context, keyFrameFolder);
+    store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, counting, keyFrameFolder);
+    return store.KeyFrameCount + 1 - failed;
 }
 
 }  // namespace animation

@@ -27,7 +27,8 @@ std::string ScheduleFileName(int index);
 // order, then RenderFrame: fifteen GenerateKeyFrame calls (00..12, 00, 00).
 // The files are those of keyFrameFolder (no trailing separator); when it is
 // empty, of the program's folder. Throws platform::Failure when reading the
-// program folder fails.
-void FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder = {});
+// program folder fails. Returns how many of the loads succeeded; each line a
+// failed load tells context.messages is told once, however often it recurs.
+int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder = {});
 
 }  // namespace animation

@@ -14,8 +14,10 @@
 
 #include "platform/types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -109,12 +111,19 @@ public:
     virtual std::shared_ptr<Font> CreateFont(Device& device, const FontHandle& font) = 0;
     // One line, top-left aligned in rect, clipped to it, never wrapped. format kTextFormatTopLeft.
     virtual void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) = 0;
+    // The file variants read the file (a regular file only, never blocking, at most 64 MiB) and
+    // load its bytes as the memory variants do; name stands for the bytes in failure messages.
     virtual MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) = 0;
+    virtual MeshLoad LoadMeshFromXInMemory(
+        std::span<const std::byte> bytes, const std::string& name, int32_t options, Device& device) = 0;
     // width/height kD3DXDefault: the file's; mipLevels kD3DXDefault: a full chain; the viewer passes
-    // kPoolManaged and kD3DXFilterLinear.
+    // kPoolManaged and kD3DXFilterLinear. The image's size is checked before it is decoded.
     virtual std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
         int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
         int32_t mipFilter, uint32_t colorKey) = 0;
+    virtual std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) = 0;
 };
 
 // Creates the two top-level objects: "create root object" and "create utility object".

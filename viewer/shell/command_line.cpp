@@ -1,5 +1,9 @@
 #include "shell/command_line.h"
 
+#include "shell/keyframe_file.h"
+
+#include "platform/message_text.h"
+
 #include <getopt.h>
 
 #include <filesystem>
@@ -30,20 +34,31 @@ CommandLine Refused(std::string problem)
     return line;
 }
 
-// The option as the user wrote it, once getopt_long has refused it.
+// The option's name as the user wrote it (up to any '='), once getopt_long has refused it.
 std::string WrittenOption(char* const* argv, int index)
 {
     const std::string written = argv[index];
-    return written.substr(0, written.find('='));
+    return platform::EscapedText(written.substr(0, written.find('=')));
 }
 
-// An existing folder, absolute and without a trailing separator (the root stays "/").
-bool KeyFrameFolder(const std::string& given, std::string& folder, std::string& problem)
+// The long name of an option that takes no value.
+std::string LongName(int value)
+{
+    for (const option& known : kOptions)
+        if (known.name != nullptr && known.val == value)
+            return std::string("--") + known.name;
+    return {};
+}
+
+// An existing folder, absolute and without a trailing separator (the root stays "/"),
+// or a glTF file (isFile).
+bool KeyFrameFolder(const std::string& given, std::string& folder, bool& isFile, std::string& problem)
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
-    if (error || !std::filesystem::is_directory(path, error)) {
-        problem = "--keyframes " + given + ": no such folder";
+    isFile = !error && IsKeyFrameFile(path.string()) && std::filesystem::is_regular_file(path, error);
+    if (error || (!isFile && !std::filesystem::is_directory(path, error))) {
+        problem = "--keyframes " + platform::EscapedText(given) + ": no such folder";
         return false;
     }
     folder = path.string();
@@ -70,7 +85,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             line.action = CommandLine::Action::Version;
             return line;
         case kKeyFrames:
-            if (!KeyFrameFolder(optarg, line.options.keyFrameFolder, line.problem))
+            if (!KeyFrameFolder(optarg, line.options.keyFrameFolder, line.options.keyFrameFile, line.problem))
                 return Refused(line.problem);
             break;
         case kWindowed:
@@ -79,21 +94,23 @@ CommandLine ParseCommandLine(int argc, char** argv)
         case ':':
             return Refused("option " + WrittenOption(argv, optind - 1) + " needs a value");
         default:
+            // "--help=x" (or "--he=x"): the argument as written, and the option it names.
             if (optopt == kHelp || optopt == kVersion || optopt == kWindowed)
-                return Refused("option " + WrittenOption(argv, optind - 1) + " takes no value");
+                return Refused(
+                    platform::EscapedText(argv[optind - 1]) + ": option " + LongName(optopt) + " takes no value");
             if (optopt > 0 && optopt < 128)
                 return Refused(std::string("unknown option -") + static_cast<char>(optopt));
             return Refused("unknown option " + WrittenOption(argv, optind - 1));
         }
     }
     if (optind < argc)
-        return Refused(std::string("unexpected operand ") + argv[optind]);
+        return Refused("unexpected operand " + platform::EscapedText(argv[optind]));
     return line;
 }
 
 std::string UsageText()
 {
-    return "usage: Velorin [--keyframes FOLDER] [--windowed]\n"
+    return "usage: Velorin [--keyframes FOLDER|FILE.glb] [--windowed]\n"
            "       Velorin --help | --version\n";
 }
 
@@ -101,14 +118,17 @@ std::string HelpText()
 {
     return UsageText() +
         "Plays the key-frame animation of a gull, full screen at 640 x 480, until a click.\n"
-        "  --keyframes FOLDER  the key frames of FOLDER (default: the program's own folder)\n"
+        "  --keyframes FOLDER  the key frames of FOLDER (default: the program's own folder),\n"
+        "                      or of a glTF file (.glb, .gltf), imported as keyframe-gen does\n"
         "  --windowed          in a 640 x 480 desktop window, not full screen\n"
         "  -h, --help          this text\n"
         "  --version           the version\n"
         "Space (on release) cycles the interpolation mode; a click, a close request,\n"
         "SIGINT or SIGTERM ends the viewer.\n"
-        "Exit status: 0 ended, 1 the graphics set-up failed, 2 no window could be\n"
-        "opened or a wrong command line.\n";
+        "What could not be loaded is told on standard error, one line each.\n"
+        "Exit status: 0 ended, 1 the graphics set-up failed, no key frame of the\n"
+        "--keyframes folder could be loaded or its glTF file imported, 2 no window\n"
+        "could be opened or a wrong command line.\n";
 }
 
 std::string VersionLine()

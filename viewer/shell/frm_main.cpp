@@ -5,8 +5,12 @@
 namespace shell {
 
 FrmMain::FrmMain(platform::Window& window, platform::GraphicsSystem& graphics, animation::MorvaneBinding& morvane,
-    ViewerOptions options)
-    : window_(window), graphics_(graphics), morvane_(morvane), options_(std::move(options))
+    ViewerOptions options, animation::MessageSink messages)
+    : window_(window),
+      graphics_(graphics),
+      morvane_(morvane),
+      options_(std::move(options)),
+      messages_(std::move(messages))
 {
     window_.SetEventSink(this);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "animation/keyframe.h"
+#include "animation/messages.h"
 #include "animation/morvane_binding.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
@@ -33,8 +34,9 @@ inline constexpr int kExitStartFailed = 1;
 class FrmMain : public platform::WindowEvents {
 public:
     // The window and graphics system must outlive the FrmMain; so must morvane.
+    // messages hears what could not be loaded; the screen shows none of it.
     FrmMain(platform::Window& window, platform::GraphicsSystem& graphics, animation::MorvaneBinding& morvane,
-        ViewerOptions options = {});
+        ViewerOptions options = {}, animation::MessageSink messages = {});
     ~FrmMain() override;
     FrmMain(const FrmMain&) = delete;
     FrmMain& operator=(const FrmMain&) = delete;
@@ -44,7 +46,8 @@ public:
     int Load();
 
     // Creates the objects and the device, sets the scene up and loads the key
-    // frames. kTrue when every step succeeded; the first failure returns kFalse.
+    // frames. kTrue when every step succeeded; the first failure returns kFalse,
+    // and so does a --keyframes folder of which no key frame loads (with a message).
     int16_t Initialise();
 
     // Draws one frame. Throws on the first failing platform operation.
@@ -93,6 +96,7 @@ private:
     platform::GraphicsSystem& graphics_;
     animation::MorvaneBinding& morvane_;
     const ViewerOptions options_;
+    const animation::MessageSink messages_;
     // Set by the first frames-per-second update; until then a reading of
     // 1000 or more is due whatever its sign as a 32-bit difference.
     bool frameRateCounted_ = false;

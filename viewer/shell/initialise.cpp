@@ -6,6 +6,7 @@
 #include "animation/schedule.h"
 #include "animation/vector_helpers.h"
 #include "platform/d3dmath.h"
+#include "platform/message_text.h"
 #include "shell/camera.h"
 #include "shell/require.h"
 
@@ -78,8 +79,15 @@ int16_t FrmMain::Initialise()
         FontSpecRef = FontSpec;
         MainFont = d3dx.CreateFont(device, FontSpecRef->GetHandle());
 
-        animation::LoadingContext loading {device, d3dx, Require(MainFont, "the font"), TextRect, window_};
-        animation::FillKeyFrameStore(Store, loading, options_.keyFrameFolder);
+        animation::LoadingContext loading {device, d3dx, Require(MainFont, "the font"), TextRect, window_, messages_};
+        const int loaded = animation::FillKeyFrameStore(Store, loading, options_.keyFrameFolder);
+        // A folder the user named with nothing to play in it ends the viewer; the
+        // program's own folder plays whatever it has.
+        if (loaded == 0 && !options_.keyFrameFolder.empty()) {
+            animation::Tell(
+                messages_, "no key frame of " + platform::QuotedName(options_.keyFrameFolder) + " could be loaded");
+            return kFalse;
+        }
 
         Light.Diffuse = {1, 1, 1, 1};
         platform::Vec3Normalize(Light.Direction, animation::MakeVector(0, 0, -1));

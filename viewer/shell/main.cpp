@@ -3,13 +3,18 @@
 // line can name another folder or ask for a desktop window.
 #include "shell/command_line.h"
 #include "shell/frm_main.h"
+#include "shell/keyframe_file.h"
+#include "shell/memory_files.h"
 #include "shell/platform_choice.h"
 #include "shell/window_design.h"
 
 #include "animation/morvane_binding.h"
+#include "platform/message_text.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -27,17 +32,39 @@ int main(int argc, char** argv)
     case shell::CommandLine::Action::Run:
         break;
     }
+    const animation::MessageSink toStandardError = [](const std::string& message) {
+        // Whatever a message quotes, it stays one line.
+        std::fprintf(stderr, "Velorin: %s\n", platform::EscapedText(message).c_str());
+        std::fflush(stderr);
+    };
+    // A glTF file is imported before any window opens; its files are then read from memory.
+    shell::MemoryFiles imported;
+    if (line.options.keyFrameFile) {
+        std::string problem;
+        try {
+            problem = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
+        } catch (const std::exception& failure) {
+            problem = platform::QuotedName(line.options.keyFrameFolder) + ": " + failure.what();
+        }
+        if (!problem.empty()) {
+            toStandardError(problem);
+            return 1;
+        }
+    }
     try {
         shell::Platform platform =
             shell::CreatePlatform(line.options.windowed ? shell::DesktopWindowDesign() : shell::FrmMainDesign());
-        animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
+        std::unique_ptr<platform::GraphicsSystem> withImported;
+        if (line.options.keyFrameFile)
+            withImported = shell::WithMemoryFiles(*platform.graphics, std::move(imported));
+        animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
-        shell::FrmMain frmMain(*platform.window, *platform.graphics, morvane, line.options);
+        shell::FrmMain frmMain(*platform.window, withImported ? *withImported : *platform.graphics, morvane,
+            line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {
-        // No window could be made or shown: the one failure that is told,
-        // since there is no screen to see anything on.
-        std::fprintf(stderr, "Velorin: %s\n", failure.what());
+        // No window could be made or shown: there is no screen to see anything on.
+        toStandardError(failure.what());
         return 2;
     }
 }

@@ -11,6 +11,9 @@ struct ViewerOptions {
     std::string keyFrameFolder;
     // A 640 x 480 desktop window with a windowed device, in place of the full screen.
     bool windowed = false;
+    // keyFrameFolder names a glTF file (.glb, .gltf), whose set is imported in memory
+    // and read as the files of a folder of that name.
+    bool keyFrameFile = false;
 };
 
 }  // namespace shell

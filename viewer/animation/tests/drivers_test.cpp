@@ -371,5 +371,35 @@ TEST_F(DriverTest, ALibraryWithoutTheFunctionFailsOnlyThatDriver)
     EXPECT_EQ(p.Count("WriteVertexData"), 1);
 }
 
+// A library that cannot be used is told once, however many passes fail on it:
+// which library and the system's reason; the passes fail as before.
+TEST_F(DriverTest, AnUnusableLibraryIsToldOnceWithItsNameAndTheReason)
+{
+    const struct {
+        const char* where;
+        std::string library;
+        std::string start;  // of the one line told
+    } cases[] = {
+        {"missing", "/no/such/folder/" + std::string(kMorvaneLibraryName),
+            "cannot load \"/no/such/folder/" + std::string(kMorvaneLibraryName) + "\": "},
+        {"without the spline exports", FAKE_MORVANE_LINEAR_ONLY_PATH,
+            "cannot find AnimateKeyFramesHermiteEx in \"" + std::string(FAKE_MORVANE_LINEAR_ONLY_PATH) + "\": "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.where);
+        std::vector<std::string> told;
+        MorvaneBinding binding(row.library, [&told](const std::string& line) { told.push_back(line); });
+        At(1000);
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_THROW(AnimateHermite(store, p.Window(), binding), platform::Failure);
+            EXPECT_THROW(AnimateCatmullRom(store, p.Window(), binding), platform::Failure);
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].substr(0, row.start.size()), row.start) << told[0];
+        // The system's reason follows the name.
+        EXPECT_GT(told[0].size(), row.start.size() + 3) << told[0];
+    }
+}
+
 }  // namespace
 }  // namespace animation

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace animation {
 namespace {
@@ -331,6 +332,98 @@ TEST_F(Loading, EachFailureReturnsTheRecordAsFarAsItGotWithTimeZero)
             buffersMade += call.name == "LoadMeshFromX" && call.result.find("MaterialBuffer#") != std::string::npos;
         EXPECT_EQ(buffersReleased, buffersMade);
     }
+}
+
+// A failed load tells one line that names the file and says why; the screen
+// shows the same as without it. A load that works tells nothing.
+TEST_F(Loading, EachFailedLoadTellsOneLineNamingTheFileAndTheReason)
+{
+    const struct {
+        const char* where;
+        std::function<void(Platform&)> arrange;
+        std::string reason;  // what the line says after the file's name
+    } cases[] = {
+        {"missing mesh file", [](Platform&) {}, "LoadMeshFromX(\"/app/m.x\", 544, Device#1): cannot open \"/app/m.x\""},
+        {"no mesh returned", [](Platform& pl) { pl.AddMeshlessFile("/app/m.x"); }, "the file gives no mesh"},
+        {"texture that cannot be read",
+            [](Platform& pl) {
+                pl.AddMesh("/app/m.x",
+                    platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}, {Coloured(1, 0, 0)}, {"skin.bmp"}));
+            },
+            "CreateTextureFromFileEx(Device#1, \"/app/skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000): "
+            "cannot open \"/app/skin.bmp\""},
+        {"texture name leading out of the folder",
+            [](Platform& pl) {
+                pl.AddMesh("/app/m.x",
+                    platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}, {Coloured(1, 0, 0)}, {"../etc/b\nmp"}));
+            },
+            "texture name \"../etc/b\\nmp\" "},
+        {"vertices of 32 bytes",
+            [](Platform& pl) {
+                auto data = testing::SampleMesh(0, 2);
+                data.bytesPerVertex = 32;
+                data.vertexBytes.resize(64);
+                pl.AddMesh("/app/m.x", data);
+            },
+            "the vertices are not position + normal (32 bytes each, not 24)"},
+        {"vertex read",
+            [](Platform& pl) {
+                pl.AddMesh("/app/m.x", testing::SampleMesh(0, 2));
+                pl.FailCall("ReadVertexData");
+            },
+            "the vertices cannot be read"},
+        {"status line",
+            [](Platform& pl) {
+                pl.AddMesh("/app/m.x", testing::SampleMesh(0, 1));
+                pl.FailCall("Present");
+            },
+            "Present(): Present was made to fail"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.where);
+        Platform fresh;
+        platform::PresentParameters presentation {};
+        auto dev = fresh.Graphics().CreateDirectX()->Direct3DCreate()->CreateDevice(platform::kAdapterDefault,
+            platform::kDeviceTypeHardware, 0, platform::kCreateSoftwareVertexProcessing, presentation);
+        auto utility = fresh.Graphics().CreateD3DX();
+        auto textFont = utility->CreateFont(*dev, {});
+        platform::TextRect rect {};
+        Texts told;
+        LoadingContext loading {*dev, *utility, *textFont, rect, fresh.Window(),
+            [&told](const std::string& line) { told.push_back(line); }};
+        row.arrange(fresh);
+        GenerateKeyFrame("/app/m.x", "/app/", 769, loading);
+        ASSERT_EQ(told.size(), 1u);
+        const std::string start = "key frame \"/app/m.x\" not loaded: ";
+        EXPECT_EQ(told[0].substr(0, start.size() + row.reason.size()), start + row.reason) << told[0];
+    }
+
+    Texts told;
+    context.messages = [&told](const std::string& line) { told.push_back(line); };
+    p.AddMesh("/app/good.x", testing::SampleMesh(0, 2));
+    EXPECT_EQ(Generate("/app/good.x").Time, 385);
+    EXPECT_EQ(told, Texts {});
+}
+
+// The file's name in the line is escaped: a newline in it cannot start a line of its own.
+TEST_F(Loading, TheFileNameInTheLineIsEscaped)
+{
+    Texts told;
+    context.messages = [&told](const std::string& line) { told.push_back(line); };
+    p.AddMeshlessFile("/app/two\nlines\t\x01\"x\".x");
+    const KeyFrame frame = Generate("/app/two\nlines\t\x01\"x\".x");
+    EXPECT_FALSE(frame.Mesh);
+    EXPECT_EQ(told, (Texts {"key frame \"/app/two\\nlines\\t\\x01\\\"x\\\".x\" not loaded: the file gives no mesh"}));
+}
+
+// A sink that fails does not change what the load gives back.
+TEST_F(Loading, ASinkThatThrowsChangesNothingOfTheLoad)
+{
+    context.messages = [](const std::string&) { throw std::runtime_error("no"); };
+    p.AddMeshlessFile("/app/m.x");
+    const KeyFrame frame = Generate("/app/m.x");
+    EXPECT_FALSE(frame.Mesh);
+    EXPECT_EQ(frame.Time, 0);
 }
 
 TEST_F(Loading, AFailedStatusLineLoadsNothing)

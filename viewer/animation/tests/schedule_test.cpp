@@ -137,6 +137,32 @@ TEST_F(Filling, AMissingFileLeavesItsEntryEmptyAndTheLoadingGoesOn)
     EXPECT_TRUE(store.RenderFrame.Mesh);
 }
 
+// The count of loads that worked, and each failure's line told once, however
+// often its file is loaded (file 00 three times).
+TEST_F(Filling, ReturnsTheLoadsThatWorkedAndTellsEachFailureOnce)
+{
+    Texts told;
+    context.messages = [&told](const std::string& line) { told.push_back(line); };
+    EXPECT_EQ(FillKeyFrameStore(store, context), 15);
+    EXPECT_EQ(told, Texts {});
+
+    p.AddMeshlessFile("/opt/velorin/Vostrane_lores_00.x");
+    p.AddMeshlessFile("/opt/velorin/Vostrane_lores_07.x");
+    EXPECT_EQ(FillKeyFrameStore(store, context), 11);
+    EXPECT_EQ(told,
+        (Texts {"key frame \"/opt/velorin/Vostrane_lores_00.x\" not loaded: the file gives no mesh",
+            "key frame \"/opt/velorin/Vostrane_lores_07.x\" not loaded: the file gives no mesh"}));
+}
+
+TEST_F(Filling, AFolderWithoutKeyFramesLoadsNone)
+{
+    Texts told;
+    context.messages = [&told](const std::string& line) { told.push_back(line); };
+    EXPECT_EQ(FillKeyFrameStore(store, context, "/empty"), 0);
+    EXPECT_EQ(told.size(), 13u);
+    EXPECT_EQ(LoadedPaths().size(), 15u);
+}
+
 TEST_F(Filling, AFailingProgramFolderEndsTheFillingWithWhatWasStored)
 {
     p.FailCall("ProgramFolder", 3);

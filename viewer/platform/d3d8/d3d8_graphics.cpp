@@ -7,12 +7,16 @@
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
 #include "platform/d3d8/testing.h"
+#include "platform/file_to_load.h"
+#include "platform/message_text.h"
 #include "platform/xfile_material_buffer.h"
 #include <xfile/xfile.h>
 
 #include <d3d8.h>
 
+#include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 
 // <windows.h> names these after its own text functions.
@@ -132,10 +136,17 @@ public:
         ours->Draw(argb, text, rect);
     }
 
-    MeshLoad LoadMeshFromX(const std::string& path, int32_t, Device& device) override
+    MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
+    {
+        SharedDevice(device, "LoadMeshFromX");
+        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
+    }
+
+    MeshLoad LoadMeshFromXInMemory(
+        std::span<const std::byte> bytes, const std::string& name, int32_t, Device& device) override
     {
         std::shared_ptr<D3d8Device> owner = SharedDevice(device, "LoadMeshFromX");
-        xfile::ReadResult read = xfile::readFile(path);
+        xfile::ReadResult read = xfile::readMemory(bytes, QuotedName(name));
         if (!read.ok())
             throw Failure("LoadMeshFromX: " + read.error);
         MeshLoad load;
@@ -146,13 +157,24 @@ public:
     }
 
     std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t colorKey) override
+        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
+        int32_t mipFilter, uint32_t colorKey) override
+    {
+        SharedDevice(device, "CreateTextureFromFileEx");
+        return CreateTextureFromFileInMemoryEx(device, ReadFileToLoad(path, "CreateTextureFromFileEx"), path, width,
+            height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
+    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
+        int32_t, uint32_t colorKey) override
     {
         // -1 (D3DX_DEFAULT) and 0 both mean the file's own size.
         if ((width != -1 && width != 0) || (height != -1 && height != 0))
             throw Failure("CreateTextureFromFileEx: resizing to " + std::to_string(width) + " x " +
                 std::to_string(height) + " is not supported");
-        return D3d8Texture::FromFile(SharedDevice(device, "CreateTextureFromFileEx"), path, mipLevels, colorKey);
+        return D3d8Texture::FromMemory(
+            SharedDevice(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
     }
 };
 

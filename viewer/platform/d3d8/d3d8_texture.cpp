@@ -1,12 +1,15 @@
 #include "platform/d3d8/d3d8_texture.h"
 
 #include "platform/d3d8/hresult.h"
+#include "platform/message_text.h"
+#include "platform/texture_size_check.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace platform::d3d8 {
@@ -80,26 +83,36 @@ int32_t FullChainLength(int32_t width, int32_t height)
 
 }  // namespace
 
-std::shared_ptr<D3d8Texture> D3d8Texture::FromFile(
-    std::shared_ptr<D3d8Device> device, const std::string& path, int32_t mipLevels, uint32_t colorKey)
+std::shared_ptr<D3d8Texture> D3d8Texture::FromMemory(std::shared_ptr<D3d8Device> device,
+    std::span<const std::byte> bytes, const std::string& name, int32_t mipLevels, uint32_t colorKey)
 {
+    const char* operation = "CreateTextureFromFileEx";
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Failure(std::string(operation) + ": " + QuotedName(name) + " is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::unique_ptr<stbi_uc, StbImageDeleter> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4));
-    if (!pixels)
-        throw Failure("CreateTextureFromFileEx: cannot load \"" + path + "\": " + stbi_failure_reason());
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0)
+        throw Failure(std::string(operation) + ": cannot load " + QuotedName(name) + ": " + stbi_failure_reason());
 
     IDirect3DDevice8& native = *device->Native();
     D3DCAPS8 caps {};
     Check(native.GetDeviceCaps(&caps), "CreateTextureFromFileEx: GetDeviceCaps");
-    if (static_cast<DWORD>(width) > caps.MaxTextureWidth || static_cast<DWORD>(height) > caps.MaxTextureHeight)
-        throw Failure("CreateTextureFromFileEx: \"" + path + "\" is " + std::to_string(width) + " x " +
-            std::to_string(height) + " pixels, more than the device takes");
+    const int64_t maxSide = std::min<int64_t>(caps.MaxTextureWidth, caps.MaxTextureHeight);
+    CheckTextureSize(operation, name, width, height, maxSide, bytes.size());
     if ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 &&
         (!std::has_single_bit(static_cast<unsigned>(width)) || !std::has_single_bit(static_cast<unsigned>(height))))
-        throw Failure("CreateTextureFromFileEx: \"" + path + "\" is " + std::to_string(width) + " x " +
+        throw Failure(std::string(operation) + ": " + QuotedName(name) + " is " + std::to_string(width) + " x " +
             std::to_string(height) + " pixels, and the device takes only powers of two");
+
+    std::unique_ptr<stbi_uc, StbImageDeleter> pixels(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4));
+    if (!pixels)
+        throw Failure(std::string(operation) + ": cannot load " + QuotedName(name) + ": " + stbi_failure_reason());
+    // The decoder's own answer, which could differ from the header's read.
+    CheckTextureSize(operation, name, width, height, maxSide, bytes.size());
 
     const int32_t fullChain = FullChainLength(width, height);
     const int32_t levels = (mipLevels <= 0 || mipLevels > fullChain) ? fullChain : mipLevels;
@@ -108,7 +121,7 @@ std::shared_ptr<D3d8Texture> D3d8Texture::FromFile(
     ComPtr<IDirect3DTexture8> texture;
     Check(native.CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(levels), 0,
               alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, texture.Receive()),
-        ("CreateTextureFromFileEx: \"" + path + "\": CreateTexture").c_str());
+        (std::string(operation) + ": " + QuotedName(name) + ": CreateTexture").c_str());
 
     Level level = FromRgba(pixels.get(), width, height, colorKey);
     pixels.reset();

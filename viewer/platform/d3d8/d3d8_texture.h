@@ -8,18 +8,22 @@
 
 #include <d3d8.h>
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform::d3d8 {
 
 class D3d8Texture final : public Texture {
 public:
-    // mipLevels 0 or -1: the full chain down to 1 x 1. A non-zero colorKey
-    // (ARGB) turns the pixels of that colour into transparent black. Throws
-    // Failure naming the file when it cannot be read or the device cannot hold it.
-    static std::shared_ptr<D3d8Texture> FromFile(
-        std::shared_ptr<D3d8Device> device, const std::string& path, int32_t mipLevels, uint32_t colorKey);
+    // An image file's bytes (name stands for them in messages). mipLevels 0 or
+    // -1: the full chain down to 1 x 1. A non-zero colorKey (ARGB) turns the
+    // pixels of that colour into transparent black. The size is checked before
+    // the decode. Throws Failure naming the file when it cannot be decoded or
+    // the device cannot hold it.
+    static std::shared_ptr<D3d8Texture> FromMemory(std::shared_ptr<D3d8Device> device, std::span<const std::byte> bytes,
+        const std::string& name, int32_t mipLevels, uint32_t colorKey);
 
     // An empty texture, for text (one level, 32-bit with alpha).
     static std::shared_ptr<D3d8Texture> Blank(std::shared_ptr<D3d8Device> device, int32_t width, int32_t height);

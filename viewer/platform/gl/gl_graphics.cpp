@@ -1,11 +1,15 @@
 #include "platform/gl/gl_graphics.h"
 
+#include "platform/file_to_load.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_texture.h"
+#include "platform/message_text.h"
 #include "platform/xfile_material_buffer.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 namespace platform::gl {
@@ -100,10 +104,17 @@ public:
         ours->Draw(argb, text, rect);
     }
 
-    MeshLoad LoadMeshFromX(const std::string& path, int32_t, Device& device) override
+    MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
+    {
+        AsGlDevice(device, "LoadMeshFromX");
+        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
+    }
+
+    MeshLoad LoadMeshFromXInMemory(
+        std::span<const std::byte> bytes, const std::string& name, int32_t, Device& device) override
     {
         std::shared_ptr<GlDevice> owner = SharedDevice(device, "LoadMeshFromX");
-        xfile::ReadResult read = xfile::readFile(path);
+        xfile::ReadResult read = xfile::readMemory(bytes, QuotedName(name));
         if (!read.ok())
             throw Failure("LoadMeshFromX: " + read.error);
         MeshLoad load;
@@ -114,14 +125,24 @@ public:
     }
 
     std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t colorKey) override
+        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
+        int32_t mipFilter, uint32_t colorKey) override
+    {
+        AsGlDevice(device, "CreateTextureFromFileEx");
+        return CreateTextureFromFileInMemoryEx(device, ReadFileToLoad(path, "CreateTextureFromFileEx"), path, width,
+            height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
+    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
+        int32_t, uint32_t colorKey) override
     {
         const GlDevice& owner = AsGlDevice(device, "CreateTextureFromFileEx");
         // kD3DXDefault and 0 both mean the file's own size.
         if ((width != kD3DXDefault && width != 0) || (height != kD3DXDefault && height != 0))
             throw Failure("CreateTextureFromFileEx: resizing to " + std::to_string(width) + " x " +
                 std::to_string(height) + " is not supported");
-        return GlTexture::FromFile(owner.Context(), path, mipLevels, colorKey);
+        return GlTexture::FromMemory(owner.Context(), bytes, name, mipLevels, colorKey);
     }
 };
 

@@ -1,9 +1,13 @@
 #include "platform/gl/gl_texture.h"
 
+#include "platform/message_text.h"
+#include "platform/texture_size_check.h"
+
 #include <stb_image.h>
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace platform::gl {
 
@@ -31,28 +35,36 @@ void ApplyColorKey(stbi_uc* rgba, std::size_t pixelCount, uint32_t argb)
 
 }  // namespace
 
-std::shared_ptr<GlTexture> GlTexture::FromFile(
-    std::shared_ptr<GlContext> context, const std::string& path, int32_t mipLevels, uint32_t colorKey)
+std::shared_ptr<GlTexture> GlTexture::FromMemory(std::shared_ptr<GlContext> context, std::span<const std::byte> bytes,
+    const std::string& name, int32_t mipLevels, uint32_t colorKey)
 {
+    const char* operation = "CreateTextureFromFileEx";
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Failure(std::string(operation) + ": " + QuotedName(name) + " is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::unique_ptr<stbi_uc, StbImageDeleter> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4));
-    if (!pixels)
-        throw Failure("CreateTextureFromFileEx: cannot load \"" + path + "\": " + stbi_failure_reason());
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0)
+        throw Failure(std::string(operation) + ": cannot load " + QuotedName(name) + ": " + stbi_failure_reason());
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
-        throw Failure("CreateTextureFromFileEx: \"" + path + "\" is " + std::to_string(width) + " x " +
-            std::to_string(height) + " pixels, more than OpenGL takes");
+    CheckTextureSize(operation, name, width, height, maxSize, bytes.size());
+    std::unique_ptr<stbi_uc, StbImageDeleter> pixels(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4));
+    if (!pixels)
+        throw Failure(std::string(operation) + ": cannot load " + QuotedName(name) + ": " + stbi_failure_reason());
+    // The decoder's own answer, which could differ from the header's read.
+    CheckTextureSize(operation, name, width, height, maxSize, bytes.size());
     if (colorKey != 0)
         ApplyColorKey(pixels.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colorKey);
 
     const int32_t fullChain = FullChainLength(width, height);
     const int32_t levels = (mipLevels <= 0 || mipLevels > fullChain) ? fullChain : mipLevels;
-    TextureName name = MakeTexture();
+    TextureName texture = MakeTexture();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name.get());
+    glBindTexture(GL_TEXTURE_2D, texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -60,8 +72,8 @@ std::shared_ptr<GlTexture> GlTexture::FromFile(
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
-        throw Failure("CreateTextureFromFileEx: \"" + path + "\": OpenGL error " + std::to_string(error));
-    return std::shared_ptr<GlTexture>(new GlTexture(std::move(context), std::move(name), width, height, levels));
+        throw Failure(std::string(operation) + ": " + QuotedName(name) + ": OpenGL error " + std::to_string(error));
+    return std::shared_ptr<GlTexture>(new GlTexture(std::move(context), std::move(texture), width, height, levels));
 }
 
 GlTexture::GlTexture(

@@ -5,17 +5,20 @@
 #include "platform/gl/gl_objects.h"
 #include "platform/graphics.h"
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform::gl {
 
 class GlTexture final : public Texture {
 public:
-    // mipLevels kD3DXDefault or 0: the full chain; colorKey 0: none, else that ARGB colour
-    // becomes transparent black. Throws Failure naming the file and the reason.
-    static std::shared_ptr<GlTexture> FromFile(
-        std::shared_ptr<GlContext> context, const std::string& path, int32_t mipLevels, uint32_t colorKey);
+    // An image file's bytes (name stands for them in messages). mipLevels kD3DXDefault or 0: the
+    // full chain; colorKey 0: none, else that ARGB colour becomes transparent black. The size is
+    // checked before the decode. Throws Failure naming the file and the reason.
+    static std::shared_ptr<GlTexture> FromMemory(std::shared_ptr<GlContext> context, std::span<const std::byte> bytes,
+        const std::string& name, int32_t mipLevels, uint32_t colorKey);
 
     GLuint Name() const { return name_.get(); }
     int32_t Width() const { return width_; }

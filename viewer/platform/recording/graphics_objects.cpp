@@ -2,7 +2,9 @@
 #include "platform/recording/format.h"
 #include "platform/recording/state.h"
 
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace platform::recording {
 
@@ -272,6 +274,50 @@ public:
     {
         const auto call = state().Log(
             "LoadMeshFromX", "LoadMeshFromX(" + Quote(path) + ", " + Str(options) + ", " + IdOfRef(device) + ")");
+        return ServeMesh(call, path);
+    }
+
+    // The bytes are not read: the mesh is the one added under the name.
+    MeshLoad LoadMeshFromXInMemory(
+        std::span<const std::byte> bytes, const std::string& name, int32_t options, Device& device) override
+    {
+        const auto call = state().Log("LoadMeshFromXInMemory",
+            "LoadMeshFromXInMemory(" + std::to_string(bytes.size()) + " bytes, " + Quote(name) + ", " + Str(options) +
+                ", " + IdOfRef(device) + ")");
+        return ServeMesh(call, name);
+    }
+
+    std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
+        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
+        int32_t mipFilter, uint32_t colorKey) override
+    {
+        const auto call = state().Log("CreateTextureFromFileEx",
+            "CreateTextureFromFileEx(" + IdOfRef(device) + ", " + Quote(path) + ", " +
+                TextureArguments(width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey) + ")");
+        return ServeTexture(call, path);
+    }
+
+    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
+    {
+        const auto call = state().Log("CreateTextureFromFileInMemoryEx",
+            "CreateTextureFromFileInMemoryEx(" + IdOfRef(device) + ", " + std::to_string(bytes.size()) + " bytes, " +
+                Quote(name) + ", " +
+                TextureArguments(width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey) + ")");
+        return ServeTexture(call, name);
+    }
+
+private:
+    static std::string TextureArguments(int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey)
+    {
+        return Str(width) + ", " + Str(height) + ", " + Str(mipLevels) + ", " + Str(usage) + ", " + Str(format) + ", " +
+            Str(pool) + ", " + Str(filter) + ", " + Str(mipFilter) + ", " + FormatHex(colorKey);
+    }
+
+    MeshLoad ServeMesh(std::size_t call, const std::string& path)
+    {
         state().ThrowIfFailing(call);
         if (state().meshlessFiles.contains(path)) {
             state().SetResult(call, "no mesh");
@@ -290,14 +336,8 @@ public:
         return load;
     }
 
-    std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
-        int32_t mipFilter, uint32_t colorKey) override
+    std::shared_ptr<Texture> ServeTexture(std::size_t call, const std::string& path)
     {
-        const auto call = state().Log("CreateTextureFromFileEx",
-            "CreateTextureFromFileEx(" + IdOfRef(device) + ", " + Quote(path) + ", " + Str(width) + ", " + Str(height) +
-                ", " + Str(mipLevels) + ", " + Str(usage) + ", " + Str(format) + ", " + Str(pool) + ", " + Str(filter) +
-                ", " + Str(mipFilter) + ", " + FormatHex(colorKey) + ")");
         state().ThrowIfFailing(call);
         if (!state().textures.contains(path))
             state().Fail(call, "cannot open " + Quote(path));

@@ -131,7 +131,9 @@ public:
     void StopFailing(std::string_view name);
 
     // ---- Files in memory ----
-    // Each LoadMeshFromX of the path makes a new, independent mesh from it.
+    // Each LoadMeshFromX of the path makes a new, independent mesh from it. The
+    // memory variants (LoadMeshFromXInMemory, CreateTextureFromFileInMemoryEx) log
+    // the byte count and serve what was added under their name.
     void AddMesh(const std::string& path, MeshData mesh);
     void AddMesh(const std::string& path, const xfile::Mesh& mesh);
     // LoadMeshFromX of the path succeeds but hands back no mesh.

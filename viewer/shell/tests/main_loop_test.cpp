@@ -51,6 +51,55 @@ TEST_F(MainLoopTest, WhenInitialiseFailsNoPassRunsAndTheExitStatusSaysSo)
     EXPECT_EQ(Texts(calls.end() - 3, calls.end()), (Texts {"Release(Direct3D#1)", "Release(DirectX#1)", "Unload()"}));
 }
 
+// A --keyframes folder in which no key frame loads ends the viewer after the
+// loading lines, with status 1 and a line saying so after those of the files;
+// the program's own folder without key frames runs on, as it always has.
+TEST(KeyFrameFolder, NoKeyFrameOfTheGivenFolderEndsTheViewerWithStatusOne)
+{
+    platform::recording::Platform p;
+    animation::MorvaneBinding none(kNoLibrary);
+    Texts told;
+    FrmMain viewer(p.Window(), p.Graphics(), none, ViewerOptions {"/sets/empty", false},
+        [&told](const std::string& line) { told.push_back(line); });
+    p.QueueEventAt(kLoadingLines + 5, platform::recording::Event::Click());
+    EXPECT_EQ(viewer.Load(), 1);
+    EXPECT_EQ(p.Count("LoadMeshFromX"), kLoadingLines);
+    EXPECT_EQ(p.Count("Present"), kLoadingLines);  // no frame of the loop
+    EXPECT_EQ(p.Count("SetLight"), 0);
+    EXPECT_TRUE(p.Unloaded());
+    ASSERT_EQ(told.size(), 14u);
+    EXPECT_EQ(told[0].rfind("key frame \"/sets/empty/Vostrane_lores_00.x\" not loaded: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[12].rfind("key frame \"/sets/empty/Vostrane_lores_12.x\" not loaded: ", 0), 0u) << told[12];
+    EXPECT_EQ(told.back(), "no key frame of \"/sets/empty\" could be loaded");
+}
+
+TEST(KeyFrameFolder, TheProgramsOwnFolderWithoutKeyFramesRunsUntilAClick)
+{
+    platform::recording::Platform p;
+    animation::MorvaneBinding none(kNoLibrary);
+    Texts told;
+    FrmMain viewer(
+        p.Window(), p.Graphics(), none, ViewerOptions {}, [&told](const std::string& line) { told.push_back(line); });
+    p.QueueEventAt(kLoadingLines + 3, platform::recording::Event::Click());
+    EXPECT_EQ(viewer.Load(), 0);
+    EXPECT_EQ(viewer.FrameCount, 3);
+    EXPECT_EQ(told.size(), 13u);
+}
+
+// One key frame of a folder is enough to play it.
+TEST(KeyFrameFolder, OneKeyFrameThatLoadsIsEnoughToRun)
+{
+    platform::recording::Platform p;
+    p.AddMesh(KeyFramePath(7, "/sets/one"), platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}));
+    animation::MorvaneBinding none(kNoLibrary);
+    Texts told;
+    FrmMain viewer(p.Window(), p.Graphics(), none, ViewerOptions {"/sets/one", false},
+        [&told](const std::string& line) { told.push_back(line); });
+    p.QueueEventAt(kLoadingLines + 2, platform::recording::Event::Click());
+    EXPECT_EQ(viewer.Load(), 0);
+    EXPECT_EQ(told.size(), 12u);
+}
+
 TEST_F(MainLoopTest, SpaceCyclesHermiteCatmullRomLinearHermite)
 {
     AtPass(1, Event::KeyUp(kKeySpace));

@@ -131,6 +131,17 @@ TEST(RecordingMeshes, EachLoadIsIndependentAndVertexRangesAreChecked)
     EXPECT_THROW(d3dx->LoadMeshFromX("/m/none.x", kMeshManaged, *device), Failure);
     p.AddMeshlessFile("/m/empty.x");
     EXPECT_FALSE(d3dx->LoadMeshFromX("/m/empty.x", kMeshManaged, *device).mesh);
+
+    // The memory variants log the byte count and serve what was added under the name.
+    const std::vector<std::byte> bytes(5);
+    EXPECT_EQ(d3dx->LoadMeshFromXInMemory(bytes, "/m/a.x", kMeshManaged, *device).mesh->GetNumVertices(), 2);
+    EXPECT_EQ(p.Texts("LoadMeshFromXInMemory").back(), "LoadMeshFromXInMemory(5 bytes, \"/m/a.x\", 544, Device#1)");
+    EXPECT_THROW(d3dx->LoadMeshFromXInMemory(bytes, "/m/none.x", kMeshManaged, *device), Failure);
+    const auto fromMemory = d3dx->CreateTextureFromFileInMemoryEx(*device, bytes, "/m/skin.bmp", kD3DXDefault,
+        kD3DXDefault, kD3DXDefault, 0, kFormatUnknown, kPoolManaged, kD3DXFilterLinear, kD3DXFilterLinear, 0);
+    EXPECT_EQ(TexturePath(*fromMemory), "/m/skin.bmp");
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInMemoryEx").back(),
+        "CreateTextureFromFileInMemoryEx(Device#1, 5 bytes, \"/m/skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000)");
 }
 
 TEST(RecordingMeshes, AReaderMeshKeepsItsStrideBytesMaterialsAndTextureNames)

@@ -1,0 +1,91 @@
+#include "shell/memory_files.h"
+
+namespace shell {
+
+namespace {
+
+class MemoryFilesD3DX final : public platform::D3DX {
+public:
+    MemoryFilesD3DX(std::shared_ptr<platform::D3DX> inner, std::shared_ptr<const MemoryFiles> files)
+        : inner_(std::move(inner)), files_(std::move(files))
+    {
+    }
+
+    std::shared_ptr<platform::Font> CreateFont(platform::Device& device, const platform::FontHandle& font) override
+    {
+        return inner_->CreateFont(device, font);
+    }
+
+    void DrawText(
+        platform::Font& font, uint32_t argb, std::string_view text, platform::TextRect& rect, int32_t format) override
+    {
+        inner_->DrawText(font, argb, text, rect, format);
+    }
+
+    platform::MeshLoad LoadMeshFromX(const std::string& path, int32_t options, platform::Device& device) override
+    {
+        if (const auto file = files_->find(path); file != files_->end())
+            return inner_->LoadMeshFromXInMemory(file->second, path, options, device);
+        return inner_->LoadMeshFromX(path, options, device);
+    }
+
+    platform::MeshLoad LoadMeshFromXInMemory(
+        std::span<const std::byte> bytes, const std::string& name, int32_t options, platform::Device& device) override
+    {
+        return inner_->LoadMeshFromXInMemory(bytes, name, options, device);
+    }
+
+    std::shared_ptr<platform::Texture> CreateTextureFromFileEx(platform::Device& device, const std::string& path,
+        int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
+        int32_t mipFilter, uint32_t colorKey) override
+    {
+        if (const auto file = files_->find(path); file != files_->end())
+            return inner_->CreateTextureFromFileInMemoryEx(
+                device, file->second, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+        return inner_->CreateTextureFromFileEx(
+            device, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
+    std::shared_ptr<platform::Texture> CreateTextureFromFileInMemoryEx(platform::Device& device,
+        std::span<const std::byte> bytes, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
+        int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
+    {
+        return inner_->CreateTextureFromFileInMemoryEx(
+            device, bytes, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
+private:
+    std::shared_ptr<platform::D3DX> inner_;
+    std::shared_ptr<const MemoryFiles> files_;
+};
+
+class MemoryFilesGraphics final : public platform::GraphicsSystem {
+public:
+    MemoryFilesGraphics(platform::GraphicsSystem& inner, MemoryFiles files)
+        : inner_(inner), files_(std::make_shared<const MemoryFiles>(std::move(files)))
+    {
+    }
+
+    std::shared_ptr<platform::DirectX> CreateDirectX() override { return inner_.CreateDirectX(); }
+
+    std::shared_ptr<platform::D3DX> CreateD3DX() override
+    {
+        std::shared_ptr<platform::D3DX> inner = inner_.CreateD3DX();
+        if (!inner)
+            return inner;
+        return std::make_shared<MemoryFilesD3DX>(std::move(inner), files_);
+    }
+
+private:
+    platform::GraphicsSystem& inner_;
+    std::shared_ptr<const MemoryFiles> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::GraphicsSystem> WithMemoryFiles(platform::GraphicsSystem& inner, MemoryFiles files)
+{
+    return std::make_unique<MemoryFilesGraphics>(inner, std::move(files));
+}
+
+}  // namespace shell
