@@ -177,9 +177,11 @@ def compare_text(gl, d3d8, lines):
 SPHERE_COLOUR = (0.8, 0.6, 0.3)
 GLOBAL_AMBIENT = 0x20 / 255
 WHITE_LIGHT = [((0.4, -0.5, 1.0), (1.0, 1.0, 1.0))]
-# Scene two-lights: (direction, colour) of each light, and the material's colour.
+# Scenes two-lights and bright-and-dark-lights: (direction, colour) of each light, and the material's colour.
 TWO_LIGHTS = [((0.6, -0.4, 1.0), (1.3, 0.4, 0.1)), ((-0.7, 0.2, 1.0), (0.8, 0.3, 0.6))]
 TWO_LIGHTS_COLOUR = (0.6, 0.7, 0.7)
+BRIGHT_AND_DARK_LIGHTS = [((0.5, -0.3, 1.0), (1.8, 0.6, 0.3)), ((-0.6, 0.1, 1.0), (-0.7, -0.3, -0.1))]
+BRIGHT_AND_DARK_COLOUR = (0.7, 0.7, 0.7)
 
 
 def to_565(value, bits):
@@ -258,6 +260,8 @@ DOCUMENTED = {
     "sphere-scale2-unit": lambda: documented_sphere(2.0, 1.0),
     "sphere-scale2-long": lambda: documented_sphere(2.0, 1.5),
     "two-lights": lambda: documented_sphere(1.0, 1.0, lights=TWO_LIGHTS, colour=TWO_LIGHTS_COLOUR),
+    "bright-and-dark-lights": lambda: documented_sphere(1.0, 1.0, lights=BRIGHT_AND_DARK_LIGHTS,
+                                                        colour=BRIGHT_AND_DARK_COLOUR),
 }
 
 

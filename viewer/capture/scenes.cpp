@@ -7,6 +7,7 @@
 #include "platform/d3dmath.h"
 #include <xfile/xfile.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -211,8 +212,8 @@ void GullHead(SceneContext& context, int32_t milliseconds)
     const animation::KeyFrame& gull = frm.Store.RenderFrame;
     Frame(device, [&] {
         for (int32_t i = 0; i < gull.MaterialCount; ++i) {
-            device.SetMaterial(gull.Materials[static_cast<std::size_t>(i)]);
-            device.SetTexture(0, gull.Textures[static_cast<std::size_t>(i)]);
+            device.SetMaterial(gull.Materials.at(static_cast<std::size_t>(i)));
+            device.SetTexture(0, gull.Textures.at(static_cast<std::size_t>(i)));
             gull.Mesh->DrawSubset(i);
         }
     });
@@ -233,19 +234,25 @@ void LitSphere(SceneContext& context, float scale, float normalLength)
     });
 }
 
-// Two coloured lights, one brighter than white in red, whose red sums pass 1
-// where they overlap: the documented sum is clamped once, after summing.
-void TwoLightSphere(SceneContext& context)
+struct ColouredLight {
+    Vector3 direction;
+    platform::ColorValue colour;
+};
+
+// A unit-normal sphere of `colour` under two directional lights. The
+// documented sum of the lights is clamped once, after summing: lights brighter
+// than white, or dark ones (negative colours), show where a renderer clamps sooner.
+void TwoLightSphere(SceneContext& context, const std::array<ColouredLight, 2>& lights, platform::ColorValue colour)
 {
     platform::Device& device = DeviceOf(context);
     const auto mesh = LoadMesh(context, "sphere", Sphere(1));
     BaseStates(device, true, 0x00202020);
-    SetDirectionalLight(device, {0.6f, -0.4f, 1.0f}, {1.3f, 0.4f, 0.1f, 1}, 0);
-    SetDirectionalLight(device, {-0.7f, 0.2f, 1.0f}, {0.8f, 0.3f, 0.6f, 1}, 1);
+    for (int32_t i = 0; i < 2; ++i)
+        SetDirectionalLight(
+            device, lights[static_cast<std::size_t>(i)].direction, lights[static_cast<std::size_t>(i)].colour, i);
     SetCamera(context, Scaling(1), {0, 0, -50}, {0, 0, 0}, {0, 1, 0});
-    constexpr platform::ColorValue kColour {0.6f, 0.7f, 0.7f, 1};
     Frame(device, [&] {
-        device.SetMaterial(Material(kColour, kColour, {0, 0, 0, 0}));
+        device.SetMaterial(Material(colour, colour, {0, 0, 0, 0}));
         mesh->DrawSubset(0);
     });
     device.LightEnable(1, 0);
@@ -398,7 +405,17 @@ std::vector<Scene> AllScenes()
         {"sphere-scale2-long", "lit sphere, world scale 2, normals 1.5 long", false,
             [](SceneContext& c) { LitSphere(c, 2.0f, 1.5f); }},
         {"two-lights", "sphere under two coloured lights whose red sums pass 1", false,
-            [](SceneContext& c) { TwoLightSphere(c); }},
+            [](SceneContext& c) {
+                TwoLightSphere(c,
+                    {{{{0.6f, -0.4f, 1.0f}, {1.3f, 0.4f, 0.1f, 1}}, {{-0.7f, 0.2f, 1.0f}, {0.8f, 0.3f, 0.6f, 1}}}},
+                    {0.6f, 0.7f, 0.7f, 1});
+            }},
+        {"bright-and-dark-lights", "sphere under a light brighter than white and a dark light", false,
+            [](SceneContext& c) {
+                TwoLightSphere(c,
+                    {{{{0.5f, -0.3f, 1.0f}, {1.8f, 0.6f, 0.3f, 1}}, {{-0.6f, 0.1f, 1.0f}, {-0.7f, -0.3f, -0.1f, 1}}}},
+                    {0.7f, 0.7f, 0.7f, 1});
+            }},
         {"ambient-only", "sphere lit by the ambient light only", false, [](SceneContext& c) { AmbientOnly(c); }},
         {"textured-floor-mipmaps", "checker floor into the distance, linear mip filter", false,
             [](SceneContext& c) { TexturedFloor(c, platform::kTextureFilterLinear); }},
