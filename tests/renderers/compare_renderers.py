@@ -10,8 +10,11 @@ A scene is judged on what it draws, not on the whole frame: the drawn pixels
 are those that either renderer draws in another colour than the clear colour
 (black). At least 99.5 % of them must agree within 4/255 on all three channels,
 and the two renderers' counts of drawn pixels must lie within 0.5 % of each
-other. Text is compared by OCR and by the bounding box of its pixels; in the
-viewer's frames the rest of the picture is judged as above.
+other. (A pixel drawn in the clear colour itself, as the darkest parts of the
+gull's eyes are at 16 bits, counts as not drawn.) Text is compared by OCR and
+by the bounding box of its pixels; in the viewer's frames the rest of the
+picture is judged as above. The lit spheres are also held to the documented
+lighting, worked out per pixel, over the pixels the GL renderer draws.
 
 --reuse-d3d8 takes the Direct3D 8 pictures of an earlier run in place of a
 new one under Wine; --gl-fault passes --fault to the GL capture. With
@@ -26,7 +29,7 @@ itself and holds the GL picture to it, and names the departure.
     the documented sum is Cd * Ld * (N.L) with the colour clamped after summing,
     so a camera-space normal longer than 1 (world scale 0.3: 3.33 long) lights
     brighter than the diffuse colour. Scene sphere-scale0.3-unit.
-Also prints both renderers' frames per second with the viewer's scene.
+A run under Wine also prints both renderers' frames per second with the viewer's scene.
 """
 
 import argparse
