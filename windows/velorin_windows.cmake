@@ -104,7 +104,25 @@ if(TARGET velorin-capture AND VELORIN_XVFB AND VELORIN_CONVERT AND VELORIN_TESSE
                    --gl $<TARGET_FILE:velorin-capture> --d3d8 ${VELORIN_WINDOWS_BIN}/velorin-capture.exe
                    --wine-prefix ${VELORIN_WINE_PREFIX} --out ${PROJECT_BINARY_DIR}/renderers)
   set_tests_properties(renderers.SideBySide PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 600)
+    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 600 FIXTURES_SETUP renderers_d3d8)
+  # The comparison catches faults that velorin-capture --fault puts into the GL
+  # pictures: each run reuses SideBySide's Direct3D 8 pictures and passes when
+  # every named scene fails. Name | fault | scenes.
+  set(renderer_faults
+    "SkippedSubset|skip-subset=4|gull-head,viewer-linear-290deg-3700ms"
+    "ShiftedProjection|shift-projection=0.25|viewer-hermite-0deg-0ms,viewer-catmullrom-137deg-1250ms,viewer-linear-290deg-3700ms,viewer-hermite-62deg-2150ms,viewer-catmullrom-214deg-4480ms,gull-head,textured-floor-default-mip,textured-floor-mipmaps,sphere-scale1-unit,two-lights")
+  foreach(fault_case IN LISTS renderer_faults)
+    string(REPLACE "|" ";" fault_fields "${fault_case}")
+    list(GET fault_fields 0 fault_name)
+    list(GET fault_fields 1 fault)
+    list(GET fault_fields 2 fault_scenes)
+    add_test(NAME renderers.Fault${fault_name}
+             COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/renderers/compare_renderers.py
+                     --gl $<TARGET_FILE:velorin-capture> --reuse-d3d8 ${PROJECT_BINARY_DIR}/renderers/d3d8
+                     --gl-fault ${fault} --expect-failures ${fault_scenes}
+                     --out ${PROJECT_BINARY_DIR}/renderers-fault-${fault_name})
+    set_tests_properties(renderers.Fault${fault_name} PROPERTIES FIXTURES_REQUIRED renderers_d3d8 TIMEOUT 300)
+  endforeach()
 else()
   add_test(NAME renderers.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "renderer comparison skipped: velorin-capture, Xvfb, convert, tesseract or matchbox-window-manager is missing")

@@ -4,12 +4,23 @@ OpenGL (the Linux build) and on Direct3D 8 (the Windows build, under Wine),
 each on its own 640 x 480 x 16 Xvfb; the pictures are compared scene by scene.
 
     compare_renderers.py --gl CAPTURE --d3d8 CAPTURE.EXE --wine-prefix DIR --out DIR
+    compare_renderers.py --gl CAPTURE --reuse-d3d8 DIR --gl-fault FAULT --expect-failures SCENE,... --out DIR
 
-For each scene: the share of pixels whose three channels all lie within 4/255
-of the other renderer's, and the mean difference per channel. A scene without
-text passes at 99 % within 4/255. Text is compared by OCR and by the bounding
-box of its pixels; in the viewer's frames the rest of the picture is compared
-pixel by pixel.
+A scene is judged on what it draws, not on the whole frame: the drawn pixels
+are those that either renderer draws in another colour than the clear colour
+(black). At least 99.5 % of them must agree within 4/255 on all three channels,
+and the two renderers' counts of drawn pixels must lie within 0.5 % of each
+other. (A pixel drawn in the clear colour itself, as the darkest parts of the
+gull's eyes are at 16 bits, counts as not drawn.) Text is compared by OCR and
+by the bounding box of its pixels; in the viewer's frames the rest of the
+picture is judged as above. The lit spheres are also held to the documented
+lighting, worked out per pixel, over the pixels the GL renderer draws.
+
+--reuse-d3d8 takes the Direct3D 8 pictures of an earlier run in place of a
+new one under Wine; --gl-fault passes --fault to the GL capture. With
+--expect-failures the run passes when every named scene fails on its pictures
+(drawn pixels, their count, or the documented values): a test that the
+comparison catches the fault.
 
 Where Wine departs from the documented lighting equations, the scene is held
 to the documented values instead: the test works out the documented picture
@@ -18,7 +29,7 @@ itself and holds the GL picture to it, and names the departure.
     the documented sum is Cd * Ld * (N.L) with the colour clamped after summing,
     so a camera-space normal longer than 1 (world scale 0.3: 3.33 long) lights
     brighter than the diffuse colour. Scene sphere-scale0.3-unit.
-Also prints both renderers' frames per second with the viewer's scene.
+A run under Wine also prints both renderers' frames per second with the viewer's scene.
 """
 
 import argparse
@@ -35,7 +46,10 @@ import velorin_e2e as e2e  # noqa: E402  (the screen, Wine and OCR helpers of th
 
 WIDTH, HEIGHT = 640, 480
 WITHIN = 4
-PASS_SHARE = 0.99
+CLEAR = (0, 0, 0)
+# Of the drawn pixels, the share that must agree; the drawn-pixel counts' largest relative difference.
+PASS_SHARE = 0.995
+COUNT_DIFFERENCE = 0.005
 # The viewer's overlay lines; what lies outside is compared pixel by pixel.
 OVERLAY_AREA = (0, 0, 400, 80)
 # The text scene's lines: rectangle, text (None: only checked to be cut by its rectangle).
@@ -72,22 +86,42 @@ def inside(x, y, rect):
     return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
 
 
-def pixel_figures(a, b, leave_out=None, within=WITHIN):
-    """Share of pixels within `within` on every channel, and the mean difference per channel."""
-    near = total = 0
-    difference = 0
+class Figures:
+    """Drawn pixels of two pictures and how far they agree."""
+
+    def __init__(self, drawn_a, drawn_b, drawn, near, difference):
+        self.drawn_a, self.drawn_b, self.drawn = drawn_a, drawn_b, drawn
+        self.share = near / drawn if drawn else 0.0
+        self.mean = difference / (3 * drawn) if drawn else 0.0
+
+    def count_difference(self):
+        return abs(self.drawn_a - self.drawn_b) / max(self.drawn_a, self.drawn_b, 1)
+
+
+def pixel_figures(a, b, leave_out=None, within=WITHIN, drawn_by=(True, True)):
+    """The pixels that a or b (as drawn_by chooses) draws in another colour than
+    the clear colour, and of those the share within `within` on every channel
+    and the mean difference per channel."""
+    drawn_a = drawn_b = drawn = near = difference = 0
     pa, pb = a.pixels, b.pixels
+    clear = bytes(CLEAR)
     for y in range(HEIGHT):
+        row = y * WIDTH * 3
         for x in range(WIDTH):
             if leave_out and inside(x, y, leave_out):
                 continue
-            i = (y * WIDTH + x) * 3
+            i = row + x * 3
+            in_a, in_b = pa[i:i + 3] != clear, pb[i:i + 3] != clear
+            drawn_a += in_a
+            drawn_b += in_b
+            if not ((in_a and drawn_by[0]) or (in_b and drawn_by[1])):
+                continue
             d0, d1, d2 = abs(pa[i] - pb[i]), abs(pa[i + 1] - pb[i + 1]), abs(pa[i + 2] - pb[i + 2])
-            total += 1
+            drawn += 1
             difference += d0 + d1 + d2
             if d0 <= within and d1 <= within and d2 <= within:
                 near += 1
-    return near / total, difference / (3 * total)
+    return Figures(drawn_a, drawn_b, drawn, near, difference)
 
 
 def text_box(image, rect):
@@ -145,7 +179,12 @@ def compare_text(gl, d3d8, lines):
 # The lit sphere as the documentation's equations give it, worked out per pixel.
 SPHERE_COLOUR = (0.8, 0.6, 0.3)
 GLOBAL_AMBIENT = 0x20 / 255
-LIGHT_DIRECTION = (0.4, -0.5, 1.0)
+WHITE_LIGHT = [((0.4, -0.5, 1.0), (1.0, 1.0, 1.0))]
+# Scenes two-lights and bright-and-dark-lights: (direction, colour) of each light, and the material's colour.
+TWO_LIGHTS = [((0.6, -0.4, 1.0), (1.3, 0.4, 0.1)), ((-0.7, 0.2, 1.0), (0.8, 0.3, 0.6))]
+TWO_LIGHTS_COLOUR = (0.6, 0.7, 0.7)
+BRIGHT_AND_DARK_LIGHTS = [((0.5, -0.3, 1.0), (1.8, 0.6, 0.3)), ((-0.6, 0.1, 1.0), (-0.7, -0.3, -0.1))]
+BRIGHT_AND_DARK_COLOUR = (0.7, 0.7, 0.7)
 
 
 def to_565(value, bits):
@@ -154,15 +193,19 @@ def to_565(value, bits):
     return (level * 255 + levels // 2) // levels
 
 
-def documented_sphere(scale, normal_length, clamp_dot=False):
+def documented_sphere(scale, normal_length, clamp_dot=False, lights=WHITE_LIGHT, colour=SPHERE_COLOUR):
     """Sphere of radius 10 at world scale `scale`, normals `normal_length` long,
-    seen from (0, 0, -50 scale) with a 45-degree, 4:3 projection; lit by a white
-    directional light. Camera-space normals by the inverse transpose of world x
-    view (here: divided by the scale), not renormalised; colour = ambient + Cd (N.L),
-    clamped after the sum. clamp_dot clamps N.L to 1 first, as Wine does."""
+    seen from (0, 0, -50 scale) with a 45-degree, 4:3 projection; lit by
+    directional lights of the given colours, the material's diffuse and ambient
+    colour `colour`. Camera-space normals by the inverse transpose of world x
+    view (here: divided by the scale), not renormalised; colour = Ca * ambient +
+    Cd * sum(Ld (N.L)), clamped after the sum. clamp_dot clamps each N.L to 1
+    first, as Wine does."""
     tan_half = math.tan(math.pi / 8)
-    length = math.sqrt(sum(c * c for c in LIGHT_DIRECTION))
-    to_light = [-c / length for c in LIGHT_DIRECTION]
+    to_lights = []
+    for direction, light_colour in lights:
+        length = math.sqrt(sum(c * c for c in direction))
+        to_lights.append(([-c / length for c in direction], light_colour))
     radius, eye_z = 10 * scale, -50 * scale
     pixels = bytearray(WIDTH * HEIGHT * 3)
     # Direct3D samples pixel (x, y) at screen coordinates x, y.
@@ -181,20 +224,30 @@ def documented_sphere(scale, normal_length, clamp_dot=False):
             t = -b - math.sqrt(disc)
             point = (t * d[0], t * d[1], eye_z + t * d[2])
             n = [c / radius * normal_length / scale for c in point]
-            dot = max(0.0, sum(n[k] * to_light[k] for k in range(3)))
-            if clamp_dot:
-                dot = min(dot, 1.0)
+            lit = [0.0, 0.0, 0.0]
+            for to_light, light_colour in to_lights:
+                dot = max(0.0, sum(n[k] * to_light[k] for k in range(3)))
+                if clamp_dot:
+                    dot = min(dot, 1.0)
+                for k in range(3):
+                    lit[k] += light_colour[k] * dot
             i = (py * WIDTH + px) * 3
             for k, bits in enumerate((5, 6, 5)):
-                colour = SPHERE_COLOUR[k] * GLOBAL_AMBIENT + SPHERE_COLOUR[k] * dot
-                pixels[i + k] = to_565(colour, bits)
+                pixels[i + k] = to_565(colour[k] * GLOBAL_AMBIENT + colour[k] * lit[k], bits)
     return e2e.Image(WIDTH, HEIGHT, bytes(pixels))
 
 
 # The documented picture is worked out per pixel; the renderers light per
 # vertex, interpolate, and round to 5-6-5 bits, so a pixel of theirs is held to
-# it within one step of the 16-bit colour (8/255 in red and blue).
+# it within one step of the 16-bit colour (8/255 in red and blue), over the
+# pixels the renderer draws (the mesh's silhouette is a polygon inside the
+# documented circle).
 DOCUMENTED_WITHIN = 9
+DOCUMENTED_SHARE = 0.995
+# Where the colour saturates, the clamped colours at the vertices interpolate
+# across a facet to values that a per-pixel clamp does not give: sphere-scale0.3-unit
+# (normals 3.33 long in camera space) keeps 98.9 % of its pixels within a step.
+SATURATED_DOCUMENTED_SHARE = 0.98
 
 # Scenes where Wine departs from the documented equations: name, the departure,
 # and the documented picture (and Wine's) as functions.
@@ -209,14 +262,19 @@ DOCUMENTED = {
     "sphere-scale1-short": lambda: documented_sphere(1.0, 0.5),
     "sphere-scale2-unit": lambda: documented_sphere(2.0, 1.0),
     "sphere-scale2-long": lambda: documented_sphere(2.0, 1.5),
+    "two-lights": lambda: documented_sphere(1.0, 1.0, lights=TWO_LIGHTS, colour=TWO_LIGHTS_COLOUR),
+    "bright-and-dark-lights": lambda: documented_sphere(1.0, 1.0, lights=BRIGHT_AND_DARK_LIGHTS,
+                                                        colour=BRIGHT_AND_DARK_COLOUR),
 }
 
 
-def run_gl(capture, out):
+def run_gl(capture, out, faults, measure):
     display = e2e.Display(window_manager=False, depth=16)
+    command = [capture] + (["--fps", "3"] if measure else [])
+    for fault in faults:
+        command += ["--fault", fault]
     try:
-        done = subprocess.run([capture, "--fps", "3", out], env=display.env, capture_output=True, text=True,
-                              timeout=300)
+        done = subprocess.run(command + [out], env=display.env, capture_output=True, text=True, timeout=300)
     finally:
         display.close()
     if done.returncode != 0:
@@ -242,90 +300,144 @@ def frame_rate(output):
     return float(match.group(1)) if match else float("nan")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--gl", required=True, help="velorin-capture of the Linux build")
-    parser.add_argument("--d3d8", required=True, help="velorin-capture.exe of the Windows build")
-    parser.add_argument("--wine-prefix", required=True)
-    parser.add_argument("--out", required=True, help="folder for both renderers' pictures and the table")
-    args = parser.parse_args()
-
-    shutil.rmtree(args.out, ignore_errors=True)
-    gl_dir, d3d8_dir = os.path.join(args.out, "gl"), os.path.join(args.out, "d3d8")
-    wine = e2e.Wine(args.wine_prefix)
-    e2e.ocr_merges_slash_v = False
-    try:
-        gl_out = run_gl(args.gl, gl_dir)
-        d3d8_out = run_d3d8(os.path.abspath(args.d3d8), d3d8_dir, wine)
-    except Failed as failure:
-        print("FAIL: %s" % failure)
-        return 1
-
+def read_scenes(folder):
     scenes = []
-    with open(os.path.join(gl_dir, "scenes.tsv")) as listing:
+    with open(os.path.join(folder, "scenes.tsv")) as listing:
         for line in listing:
             name, kind, what = line.rstrip("\n").split("\t")
             scenes.append((name, kind == "text", what))
-    rows, failures = [], []
+    return scenes
+
+
+def held_to_documented(picture, expected, share_needed, who):
+    """Problems (empty: none) and a note: picture against the documented values over the pixels it draws."""
+    figures = pixel_figures(picture, expected, within=DOCUMENTED_WITHIN, drawn_by=(True, False))
+    note = "%s %.2f %% of %d (mean %.2f)" % (who, 100 * figures.share, figures.drawn, figures.mean)
+    problems = []
+    if figures.share < share_needed:
+        problems.append("%s is %.2f %% within one step of the documented values" % (who, 100 * figures.share))
+    return problems, note
+
+
+def judge(name, has_text, gl, d3d8):
+    """The figures of a scene, what judged it, and its problems as (kind, text):
+    kind "pixels" for the pictures, "text" for the text checks."""
+    problems, notes = [], []
+    figures = pixel_figures(gl, d3d8, OVERLAY_AREA if has_text and name != "overlay-text" else None)
+    if name == "overlay-text":
+        text_problems, notes = compare_text(gl, d3d8, TEXT_LINES)
+        problems += [("text", p) for p in text_problems]
+        return figures, ("text: OCR and boxes agree" if not problems else "text differs"), problems, notes
+
+    if figures.drawn == 0:
+        problems.append(("pixels", "neither renderer draws anything"))
+    if figures.count_difference() > COUNT_DIFFERENCE:
+        problems.append(("pixels", "drawn pixels: GL %d, Direct3D 8 %d (%.2f %% apart)"
+                         % (figures.drawn_a, figures.drawn_b, 100 * figures.count_difference())))
+    if has_text:
+        text_problems, notes = compare_text(gl, d3d8, VIEWER_LINES)
+        problems += [("text", p) for p in text_problems]
+    if name in DEPARTURES:
+        departure, documented, wine_model = DEPARTURES[name]
+        expected = documented()
+        gl_problems, gl_note = held_to_documented(gl, expected, SATURATED_DOCUMENTED_SHARE, "GL")
+        _, d3d8_note = held_to_documented(d3d8, expected, SATURATED_DOCUMENTED_SHARE, "Direct3D 8 under Wine")
+        wine_problems, wine_note = held_to_documented(d3d8, wine_model(), SATURATED_DOCUMENTED_SHARE,
+                                                      "Direct3D 8 under Wine against the departure:")
+        notes.append("Wine departs: %s. Within one 16-bit step of the documented values: %s, %s; %s"
+                     % (departure, gl_note, d3d8_note, wine_note))
+        problems += [("pixels", p) for p in gl_problems]
+        problems += [("pixels", "Direct3D 8 under Wine is not the named departure: " + p) for p in wine_problems]
+        return figures, "documented values (Wine departs)", problems, notes
+
+    if figures.share < PASS_SHARE:
+        problems.append(("pixels", "%.2f %% of the %d drawn pixels within 4/255" % (100 * figures.share, figures.drawn)))
+    verdict = "drawn pixels" + (" + text" if has_text else "")
+    if name in DOCUMENTED:
+        gl_problems, gl_note = held_to_documented(gl, DOCUMENTED[name](), DOCUMENTED_SHARE, "GL")
+        notes.append("within one 16-bit step of the documented values: " + gl_note)
+        problems += [("pixels", p) for p in gl_problems]
+        verdict += " + documented values"
+    return figures, verdict, problems, notes
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--gl", required=True, help="velorin-capture of the Linux build")
+    parser.add_argument("--d3d8", help="velorin-capture.exe of the Windows build")
+    parser.add_argument("--wine-prefix")
+    parser.add_argument("--reuse-d3d8", metavar="DIR", help="the Direct3D 8 pictures of an earlier run")
+    parser.add_argument("--gl-fault", action="append", default=[], metavar="FAULT",
+                        help="--fault for the GL capture (skip-subset=N, shift-projection=PIXELS)")
+    parser.add_argument("--expect-failures", metavar="SCENE,...",
+                        help="pass when every one of these scenes fails on its pictures")
+    parser.add_argument("--out", required=True, help="folder for both renderers' pictures and the table")
+    args = parser.parse_args()
+    if not args.reuse_d3d8 and not (args.d3d8 and args.wine_prefix):
+        parser.error("--d3d8 and --wine-prefix, or --reuse-d3d8")
+    expected_failures = [n for n in args.expect_failures.split(",") if n] if args.expect_failures else None
+
+    shutil.rmtree(args.out, ignore_errors=True)
+    gl_dir = os.path.join(args.out, "gl")
+    d3d8_dir = os.path.abspath(args.reuse_d3d8) if args.reuse_d3d8 else os.path.join(args.out, "d3d8")
+    e2e.ocr_merges_slash_v = False
+    try:
+        measure = not args.reuse_d3d8
+        gl_out = run_gl(args.gl, gl_dir, args.gl_fault, measure)
+        d3d8_out = "" if args.reuse_d3d8 else run_d3d8(os.path.abspath(args.d3d8), d3d8_dir, e2e.Wine(args.wine_prefix))
+        scenes = read_scenes(gl_dir)
+        if scenes != read_scenes(d3d8_dir):
+            raise Failed("the two captures list different scenes")
+    except (Failed, OSError) as failure:
+        print("FAIL: %s" % failure)
+        return 1
+
+    rows, failures, failed_on_pictures = [], [], set()
     for name, has_text, what in scenes:
         gl = read_png(os.path.join(gl_dir, name + ".png"))
         d3d8 = read_png(os.path.join(d3d8_dir, name + ".png"))
-        problems, notes = [], []
-        if name == "overlay-text":
-            share, mean = pixel_figures(gl, d3d8)
-            problems, notes = compare_text(gl, d3d8, TEXT_LINES)
-            verdict = "text: OCR and boxes agree" if not problems else "text differs"
-        else:
-            share, mean = pixel_figures(gl, d3d8, OVERLAY_AREA if has_text else None)
-            if has_text:
-                problems, notes = compare_text(gl, d3d8, VIEWER_LINES)
-            if name in DEPARTURES:
-                departure, documented, wine_model = DEPARTURES[name]
-                expected = documented()
-                gl_share, gl_mean = pixel_figures(gl, expected, within=DOCUMENTED_WITHIN)
-                d3d8_share, d3d8_mean = pixel_figures(d3d8, expected, within=DOCUMENTED_WITHIN)
-                wine_share, _ = pixel_figures(d3d8, wine_model(), within=DOCUMENTED_WITHIN)
-                notes.append("Wine departs: %s. Against the documented values (within one 16-bit step): "
-                             "GL %.2f %% (mean %.2f), Direct3D 8 under Wine %.2f %% (mean %.2f); "
-                             "Direct3D 8 against the departure %.2f %%"
-                             % (departure, 100 * gl_share, gl_mean, 100 * d3d8_share, d3d8_mean, 100 * wine_share))
-                if gl_share < PASS_SHARE:
-                    problems.append("GL is %.2f %% within one step of the documented values" % (100 * gl_share))
-                if wine_share < PASS_SHARE:
-                    problems.append("Direct3D 8 under Wine is not the named departure (%.2f %%)" % (100 * wine_share))
-                verdict = "documented values (Wine departs)"
-            else:
-                if share < PASS_SHARE:
-                    problems.append("%.2f %% of the pixels within 4/255" % (100 * share))
-                verdict = "pixels" + (" + text" if has_text else "")
-                if name in DOCUMENTED:
-                    gl_share, gl_mean = pixel_figures(gl, DOCUMENTED[name](), within=DOCUMENTED_WITHIN)
-                    notes.append("GL against the documented values (within one 16-bit step): %.2f %% (mean %.2f)"
-                                 % (100 * gl_share, gl_mean))
-                    if gl_share < PASS_SHARE:
-                        problems.append("GL is %.2f %% within one step of the documented values" % (100 * gl_share))
-                    verdict += " + documented values"
-        status = "FAIL" if problems else "ok"
-        rows.append((name, what, share, mean, verdict, status))
+        figures, verdict, problems, notes = judge(name, has_text, gl, d3d8)
+        rows.append((name, what, figures, verdict, "FAIL" if problems else "ok"))
         for note in notes:
             print("  %s: %s" % (name, note))
-        failures += ["%s: %s" % (name, problem) for problem in problems]
+        failures += ["%s: %s" % (name, text) for _, text in problems]
+        if any(kind == "pixels" for kind, _ in problems):
+            failed_on_pictures.add(name)
 
-    table = ["| scene | what | within 4/255 | mean difference | judged by | result |",
-             "|---|---|---|---|---|---|"]
-    for name, what, share, mean, verdict, status in rows:
-        table.append("| %s | %s | %.2f %% | %.2f | %s | %s |" % (name, what, 100 * share, mean, verdict, status))
+    table = ["| scene | what | drawn pixels GL / Direct3D 8 | within 4/255 | mean difference | judged by | result |",
+             "|---|---|---|---|---|---|---|"]
+    for name, what, f, verdict, status in rows:
+        table.append("| %s | %s | %d / %d | %.2f %% | %.2f | %s | %s |"
+                     % (name, what, f.drawn_a, f.drawn_b, 100 * f.share, f.mean, verdict, status))
     table.append("")
-    table.append("Frames per second of the viewer's scene on a 640 x 480 x 16 Xvfb (Mesa llvmpipe): "
-                 "OpenGL %.1f, Direct3D 8 under Wine %.1f" % (frame_rate(gl_out), frame_rate(d3d8_out)))
+    table.append("Within 4/255 and the mean difference are of the pixels that either renderer draws "
+                 "(other than the clear colour; the viewer's frames without their text area).")
+    if args.gl_fault:
+        table.append("GL drawn with the faults %s; the Direct3D 8 pictures from %s."
+                     % (", ".join(args.gl_fault), d3d8_dir))
+    elif not args.reuse_d3d8:
+        table.append("Frames per second of the viewer's scene on a 640 x 480 x 16 Xvfb (Mesa llvmpipe): "
+                     "OpenGL %.1f, Direct3D 8 under Wine %.1f" % (frame_rate(gl_out), frame_rate(d3d8_out)))
     text = "\n".join(table)
     print(text)
     with open(os.path.join(args.out, "table.md"), "w") as f:
         f.write(text + "\n")
     for failure in failures:
         print("FAIL " + failure)
-    print("%d passed, %d failed" % (sum(1 for row in rows if row[5] == "ok"), sum(1 for row in rows if row[5] != "ok")))
-    return 1 if failures else 0
+    print("%d passed, %d failed" % (sum(1 for row in rows if row[4] == "ok"), sum(1 for row in rows if row[4] != "ok")))
+
+    if expected_failures is None:
+        return 1 if failures else 0
+    unknown = [n for n in expected_failures if n not in {scene[0] for scene in scenes}]
+    missed = [n for n in expected_failures if n not in failed_on_pictures and n not in unknown]
+    if unknown:
+        print("FAIL: no such scenes: %s" % ", ".join(unknown))
+    if missed:
+        print("FAIL: the fault went unseen in %s" % ", ".join(missed))
+    if unknown or missed:
+        return 1
+    print("as expected, the fault fails %s" % ", ".join(expected_failures))
+    return 0
 
 
 if __name__ == "__main__":

@@ -4,10 +4,12 @@
 // from the program folder's key frames and library.
 #include "backend.h"
 #include "clock_window.h"
+#include "faults.h"
 #include "scenes.h"
 #include "shell/frm_main.h"
 #include "shell/platform_choice.h"
 #include "shell/window_design.h"
+#include "subset_skipping_mesh.h"
 
 #include "animation/morvane_binding.h"
 
@@ -20,10 +22,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velorin-capture [--fps SECONDS] OUTPUT_FOLDER\n"
+    "usage: velorin-capture [--fps SECONDS] [--fault FAULT]... OUTPUT_FOLDER\n"
     "Draws the comparison scenes and writes OUTPUT_FOLDER/<scene>.png and OUTPUT_FOLDER/scenes.tsv\n"
     "(name, whether it holds text, what it shows). --fps first plays the viewer's animation for\n"
-    "SECONDS and prints its frames per second.\n";
+    "SECONDS and prints its frames per second. --fault draws the scenes wrong on purpose, for the\n"
+    "tests of the comparison: skip-subset=N leaves subset N of the viewer's model out,\n"
+    "shift-projection=PIXELS moves every projection that many pixels right and down.\n";
 
 // The viewer's loop (driver, frame) for `seconds` on the real clock; frames per second.
 double MeasureFrameRate(shell::FrmMain& frm, capture::ClockWindow& clock, double seconds)
@@ -48,6 +52,7 @@ int main(int argc, char** argv)
 {
     std::string output;
     double fpsSeconds = 0;
+    capture::Faults faults;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
@@ -62,6 +67,11 @@ int main(int argc, char** argv)
             fpsSeconds = std::atof(argv[++i]);
             if (!(fpsSeconds > 0 && fpsSeconds <= 600)) {
                 std::fprintf(stderr, "velorin-capture: --fps takes 0 < SECONDS <= 600, not %s\n", argv[i]);
+                return 64;
+            }
+        } else if (argument == "--fault" && i + 1 < argc) {
+            if (const std::string error = capture::AddFault(faults, argv[++i]); !error.empty()) {
+                std::fprintf(stderr, "velorin-capture: --fault: %s\n", error.c_str());
                 return 64;
             }
         } else if (!argument.empty() && argument[0] != '-' && output.empty()) {
@@ -93,8 +103,12 @@ int main(int argc, char** argv)
             std::printf("%s: %.1f frames per second\n", capture::BackendName().c_str(),
                 MeasureFrameRate(frm, clock, fpsSeconds));
 
+        if (faults.skipSubset)
+            frm.Store.RenderFrame.Mesh =
+                std::make_shared<capture::SubsetSkippingMesh>(frm.Store.RenderFrame.Mesh, *faults.skipSubset);
+
         capture::StartCapture(*frm.D3DDevice);
-        capture::SceneContext context {frm, clock, folder / "work"};
+        capture::SceneContext context {frm, clock, folder / "work", faults};
         std::ofstream list(folder / "scenes.tsv");
         for (const capture::Scene& scene : capture::AllScenes()) {
             scene.draw(context);

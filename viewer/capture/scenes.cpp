@@ -1,12 +1,15 @@
 #include "scenes.h"
 
 #include "png_writer.h"
+#include "shell/camera.h"
 #include "shell/overlay_text.h"
 
 #include "platform/d3dmath.h"
 #include <xfile/xfile.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace capture {
@@ -17,6 +20,9 @@ using platform::Vector3;
 
 constexpr float kPi = 3.1415927f;
 constexpr uint32_t kBlack = 0xFF000000u;
+// The viewer's back buffer, which every scene draws into.
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
 constexpr platform::ColorValue kSphereColour {0.8f, 0.6f, 0.3f, 1.0f};
 
 platform::Device& DeviceOf(SceneContext& context)
@@ -29,16 +35,24 @@ platform::D3DX& D3dxOf(SceneContext& context)
     return *context.frm.D3DX;
 }
 
-// World, a left-handed camera and a 45-degree, 4:3 projection.
-void SetCamera(platform::Device& device, const platform::Matrix4& world, Vector3 eye, Vector3 at, Vector3 up)
+// The projection, moved when the capture was asked for that fault.
+void SetProjection(SceneContext& context, const platform::Matrix4& projection)
 {
+    DeviceOf(context).SetTransform(
+        platform::kTransformProjection, ShiftedProjection(projection, context.faults.projectionShift, kWidth, kHeight));
+}
+
+// World, a left-handed camera and a 45-degree, 4:3 projection.
+void SetCamera(SceneContext& context, const platform::Matrix4& world, Vector3 eye, Vector3 at, Vector3 up)
+{
+    platform::Device& device = DeviceOf(context);
     device.SetTransform(platform::kTransformWorld, world);
     platform::Matrix4 view;
     platform::MatrixLookAtLH(view, eye, at, up);
     device.SetTransform(platform::kTransformView, view);
     platform::Matrix4 projection;
     platform::MatrixPerspectiveFovLH(projection, kPi / 4, 4.0f / 3.0f, 1.0f, 1000.0f);
-    device.SetTransform(platform::kTransformProjection, projection);
+    SetProjection(context, projection);
 }
 
 platform::Matrix4 Scaling(float s)
@@ -48,9 +62,12 @@ platform::Matrix4 Scaling(float s)
     return m;
 }
 
-// The states every custom scene starts from: depth test, no culling, the given lighting, no texture.
+// The states every custom scene starts from: depth test, no culling, the
+// given lighting with lights 0 and 1 off, no texture.
 void BaseStates(platform::Device& device, bool lighting, uint32_t ambient)
 {
+    device.LightEnable(0, 0);
+    device.LightEnable(1, 0);
     device.SetRenderState(platform::kRenderStateZEnable, 1);
     device.SetRenderState(platform::kRenderStateZWriteEnable, 1);
     device.SetRenderState(platform::kRenderStateZFunc, platform::kCompareLessEqual);
@@ -136,14 +153,15 @@ xfile::SourceMesh Quads(const std::vector<std::array<Vector3, 4>>& quads, float 
     return mesh;
 }
 
-void SetDirectionalLight(platform::Device& device, Vector3 direction)
+void SetDirectionalLight(
+    platform::Device& device, Vector3 direction, platform::ColorValue colour = {1, 1, 1, 1}, int32_t index = 0)
 {
     platform::Light light {};
     light.Type = platform::kLightDirectional;
-    light.Diffuse = {1, 1, 1, 1};
+    light.Diffuse = colour;
     platform::Vec3Normalize(light.Direction, direction);
-    device.SetLight(0, light);
-    device.LightEnable(0, 1);
+    device.SetLight(index, light);
+    device.LightEnable(index, 1);
 }
 
 void Frame(platform::Device& device, const std::function<void()>& draw)
@@ -163,9 +181,43 @@ void ViewerFrame(SceneContext& context, float angle, int32_t milliseconds, int32
     frm.AnimMode = mode;
     frm.FPS = 60;
     frm.Angle = angle - 0.1f;  // Render takes the orbit's next step first
+    SetProjection(context, frm.matProj);
     context.clock.Set(static_cast<uint32_t>(frm.Store.AnimStart + milliseconds));
     frm.RunDriver();
     frm.Render();
+}
+
+// The viewer's model at `milliseconds` (Hermite) with the viewer's states and
+// light, seen from close by the head: the beak and an eye fill much of the picture.
+void GullHead(SceneContext& context, int32_t milliseconds)
+{
+    shell::FrmMain& frm = context.frm;
+    platform::Device& device = DeviceOf(context);
+    frm.AnimMode = shell::ModeHermite;
+    context.clock.Set(static_cast<uint32_t>(frm.Store.AnimStart + milliseconds));
+    frm.RunDriver();
+    device.SetRenderState(platform::kRenderStateZEnable, 1);
+    device.SetRenderState(platform::kRenderStateZWriteEnable, 1);
+    device.SetRenderState(platform::kRenderStateZFunc, platform::kCompareLessEqual);
+    device.SetRenderState(platform::kRenderStateCullMode, platform::kCullCounterClockwise);
+    device.SetRenderState(platform::kRenderStateLighting, 1);
+    device.SetRenderState(platform::kRenderStateAmbient, 0x00404040);
+    device.SetRenderState(platform::kRenderStateNormalizeNormals, 0);
+    device.SetTextureStageState(0, platform::kTextureStageMagFilter, platform::kTextureFilterLinear);
+    device.SetTextureStageState(0, platform::kTextureStageMinFilter, platform::kTextureFilterLinear);
+    device.LightEnable(1, 0);
+    device.SetLight(0, frm.Light);
+    device.LightEnable(0, 1);
+    SetCamera(context, shell::ModelWorldMatrix(), {-22, -9, 7}, {-12, 0, 3}, {0, 0, 1});
+    const animation::KeyFrame& gull = frm.Store.RenderFrame;
+    Frame(device, [&] {
+        for (int32_t i = 0; i < gull.MaterialCount; ++i) {
+            device.SetMaterial(gull.Materials.at(static_cast<std::size_t>(i)));
+            device.SetTexture(0, gull.Textures.at(static_cast<std::size_t>(i)));
+            gull.Mesh->DrawSubset(i);
+        }
+    });
+    device.SetTexture(0, nullptr);
 }
 
 void LitSphere(SceneContext& context, float scale, float normalLength)
@@ -175,11 +227,35 @@ void LitSphere(SceneContext& context, float scale, float normalLength)
     BaseStates(device, true, 0x00202020);
     SetDirectionalLight(device, {0.4f, -0.5f, 1.0f});
     // The camera moves with the scale, so the sphere fills the same part of the screen.
-    SetCamera(device, Scaling(scale), {0, 0, -50 * scale}, {0, 0, 0}, {0, 1, 0});
+    SetCamera(context, Scaling(scale), {0, 0, -50 * scale}, {0, 0, 0}, {0, 1, 0});
     Frame(device, [&] {
         device.SetMaterial(Material(kSphereColour, kSphereColour, {0, 0, 0, 0}));
         mesh->DrawSubset(0);
     });
+}
+
+struct ColouredLight {
+    Vector3 direction;
+    platform::ColorValue colour;
+};
+
+// A unit-normal sphere of `colour` under two directional lights. The
+// documented sum of the lights is clamped once, after summing: lights brighter
+// than white, or dark ones (negative colours), show where a renderer clamps sooner.
+void TwoLightSphere(SceneContext& context, const std::array<ColouredLight, 2>& lights, platform::ColorValue colour)
+{
+    platform::Device& device = DeviceOf(context);
+    const auto mesh = LoadMesh(context, "sphere", Sphere(1));
+    BaseStates(device, true, 0x00202020);
+    for (int32_t i = 0; i < 2; ++i)
+        SetDirectionalLight(
+            device, lights[static_cast<std::size_t>(i)].direction, lights[static_cast<std::size_t>(i)].colour, i);
+    SetCamera(context, Scaling(1), {0, 0, -50}, {0, 0, 0}, {0, 1, 0});
+    Frame(device, [&] {
+        device.SetMaterial(Material(colour, colour, {0, 0, 0, 0}));
+        mesh->DrawSubset(0);
+    });
+    device.LightEnable(1, 0);
 }
 
 void AmbientOnly(SceneContext& context)
@@ -188,7 +264,7 @@ void AmbientOnly(SceneContext& context)
     const auto mesh = LoadMesh(context, "sphere", Sphere(1));
     BaseStates(device, true, 0x00606060);
     device.LightEnable(0, 0);
-    SetCamera(device, Scaling(1), {0, 0, -50}, {0, 0, 0}, {0, 1, 0});
+    SetCamera(context, Scaling(1), {0, 0, -50}, {0, 0, 0}, {0, 1, 0});
     Frame(device, [&] {
         device.SetMaterial(Material(kSphereColour, {0.9f, 0.5f, 0.2f, 1}, {0, 0, 0, 0}));
         mesh->DrawSubset(0);
@@ -212,8 +288,10 @@ std::filesystem::path CheckerTexture(SceneContext& context)
     return path;
 }
 
-// A floor running from the camera far into the distance: the far part samples small mip levels.
-void TexturedFloor(SceneContext& context)
+// A floor running from the camera far into the distance: the far part samples
+// small mip levels, or with no mip filter (the device's default: `mipFilter`
+// left unset) the full-size texture, sparsely.
+void TexturedFloor(SceneContext& context, std::optional<int32_t> mipFilter)
 {
     platform::Device& device = DeviceOf(context);
     const auto mesh =
@@ -223,13 +301,15 @@ void TexturedFloor(SceneContext& context)
     BaseStates(device, false, 0);
     device.SetTextureStageState(0, platform::kTextureStageMagFilter, platform::kTextureFilterLinear);
     device.SetTextureStageState(0, platform::kTextureStageMinFilter, platform::kTextureFilterLinear);
-    device.SetTextureStageState(0, platform::kTextureStageMipFilter, platform::kTextureFilterLinear);
-    SetCamera(device, Scaling(1), {0, 0, 0}, {0, -3, 40}, {0, 1, 0});
+    if (mipFilter)
+        device.SetTextureStageState(0, platform::kTextureStageMipFilter, *mipFilter);
+    SetCamera(context, Scaling(1), {0, 0, 0}, {0, -3, 40}, {0, 1, 0});
     Frame(device, [&] {
         device.SetTexture(0, texture);
         mesh->DrawSubset(0);
     });
     device.SetTexture(0, nullptr);
+    // Back to the documented default, which the viewer draws with.
     device.SetTextureStageState(0, platform::kTextureStageMipFilter, platform::kTextureFilterNone);
 }
 
@@ -246,7 +326,7 @@ void Culling(SceneContext& context, int32_t cullMode)
     const auto triangles = LoadMesh(context, "triangles", mesh);
     BaseStates(device, false, 0);
     device.SetRenderState(platform::kRenderStateCullMode, cullMode);
-    SetCamera(device, Scaling(1), {0, 0, -30}, {0, 0, 0}, {0, 1, 0});
+    SetCamera(context, Scaling(1), {0, 0, -30}, {0, 0, 0}, {0, 1, 0});
     Frame(device, [&] { triangles->DrawSubset(0); });
     device.SetRenderState(platform::kRenderStateCullMode, platform::kCullCounterClockwise);
 }
@@ -261,7 +341,7 @@ void OverlappingDepths(SceneContext& context)
             {{{-18, 8, 20}, {18, 8, 20}, {18, -8, 20}, {-18, -8, 20}}}}));
     BaseStates(device, true, 0);
     device.LightEnable(0, 0);
-    SetCamera(device, Scaling(1), {0, 0, -20}, {0, 0, 20}, {0, 1, 0});
+    SetCamera(context, Scaling(1), {0, 0, -20}, {0, 0, 20}, {0, 1, 0});
     Frame(device, [&] {
         device.SetMaterial(Material({0, 0, 0, 1}, {0, 0, 0, 1}, {0.9f, 0.2f, 0.1f, 1}));
         quads->DrawSubset(0);
@@ -304,6 +384,14 @@ std::vector<Scene> AllScenes()
             [](SceneContext& c) { ViewerFrame(c, 137.3f, 1250, ModeCatmullRom); }},
         {"viewer-linear-290deg-3700ms", "the viewer's frame: linear, 290 degrees, 3700 ms", true,
             [](SceneContext& c) { ViewerFrame(c, 290.0f, 3700, ModeLinear); }},
+        {"viewer-hermite-62deg-2150ms", "the viewer's frame: Hermite, 62 degrees, 2150 ms", true,
+            [](SceneContext& c) { ViewerFrame(c, 62.0f, 2150, ModeHermite); }},
+        {"viewer-catmullrom-214deg-4480ms", "the viewer's frame: Catmull-Rom, 214 degrees, 4480 ms", true,
+            [](SceneContext& c) { ViewerFrame(c, 214.0f, 4480, ModeCatmullRom); }},
+        {"textured-floor-default-mip", "checker floor into the distance, the device's default mip filter", false,
+            [](SceneContext& c) { TexturedFloor(c, std::nullopt); }},
+        {"gull-head", "the viewer's model and states seen close by the head, 800 ms", false,
+            [](SceneContext& c) { GullHead(c, 800); }},
         {"sphere-scale0.3-unit", "lit sphere, world scale 0.3, unit normals", false,
             [](SceneContext& c) { LitSphere(c, 0.3f, 1.0f); }},
         {"sphere-scale0.3-short", "lit sphere, world scale 0.3, normals 0.25 long", false,
@@ -316,9 +404,21 @@ std::vector<Scene> AllScenes()
             [](SceneContext& c) { LitSphere(c, 2.0f, 1.0f); }},
         {"sphere-scale2-long", "lit sphere, world scale 2, normals 1.5 long", false,
             [](SceneContext& c) { LitSphere(c, 2.0f, 1.5f); }},
+        {"two-lights", "sphere under two coloured lights whose red sums pass 1", false,
+            [](SceneContext& c) {
+                TwoLightSphere(c,
+                    {{{{0.6f, -0.4f, 1.0f}, {1.3f, 0.4f, 0.1f, 1}}, {{-0.7f, 0.2f, 1.0f}, {0.8f, 0.3f, 0.6f, 1}}}},
+                    {0.6f, 0.7f, 0.7f, 1});
+            }},
+        {"bright-and-dark-lights", "sphere under a light brighter than white and a dark light", false,
+            [](SceneContext& c) {
+                TwoLightSphere(c,
+                    {{{{0.5f, -0.3f, 1.0f}, {1.8f, 0.6f, 0.3f, 1}}, {{-0.6f, 0.1f, 1.0f}, {-0.7f, -0.3f, -0.1f, 1}}}},
+                    {0.7f, 0.7f, 0.7f, 1});
+            }},
         {"ambient-only", "sphere lit by the ambient light only", false, [](SceneContext& c) { AmbientOnly(c); }},
         {"textured-floor-mipmaps", "checker floor into the distance, linear mip filter", false,
-            [](SceneContext& c) { TexturedFloor(c); }},
+            [](SceneContext& c) { TexturedFloor(c, platform::kTextureFilterLinear); }},
         {"cull-counterclockwise", "default culling: the counter-clockwise triangle goes", false,
             [](SceneContext& c) { Culling(c, platform::kCullCounterClockwise); }},
         {"cull-clockwise", "clockwise culling: the clockwise triangle goes", false,

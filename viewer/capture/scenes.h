@@ -1,9 +1,12 @@
 // The fixed set of scenes that both back-ends draw, through the platform
 // interfaces only: the viewer's own scene, lighting, texturing, culling, depth
-// and text. Each scene sets every state it depends on and ends with Present.
+// and text. Each scene sets every state it depends on and ends with Present,
+// except the defaults that the viewer relies on (culling, the mip filter): the
+// scenes that show them come first, before any scene changes those states.
 #pragma once
 
 #include "clock_window.h"
+#include "faults.h"
 #include "shell/frm_main.h"
 
 #include <filesystem>
@@ -17,6 +20,7 @@ struct SceneContext {
     shell::FrmMain& frm;  // set up by Initialise: device, utility object, font, key frames
     ClockWindow& clock;
     std::filesystem::path work;  // where the scenes' meshes and textures are written
+    Faults faults;               // none unless asked for
 };
 
 struct Scene {

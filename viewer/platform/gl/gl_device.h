@@ -69,7 +69,7 @@ private:
     struct StageStates {
         int32_t magFilter = kTextureFilterPoint;
         int32_t minFilter = kTextureFilterPoint;
-        int32_t mipFilter = kTextureFilterLinear;  // the loaded textures carry a full mip chain
+        int32_t mipFilter = kTextureFilterNone;  // Direct3D 8's default: level 0 only, though a chain is loaded
     };
 
     GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& parameters);
