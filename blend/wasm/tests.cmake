@@ -20,7 +20,7 @@ foreach(build plain simd128)
                    -DFOREIGN=${wasm_bin}/morvane_abi_check_${build}.js
                    -P ${CMAKE_CURRENT_LIST_DIR}/run_under_node.cmake)
   list(APPEND wasm_tests morvane.WasmUnderNode.${build})
-  if(EXISTS ${MORVANE_GTEST_SOURCE_DIR}/CMakeLists.txt)
+  if(MORVANE_WASM_GTEST_SOURCE_DIR AND EXISTS ${MORVANE_WASM_GTEST_SOURCE_DIR}/CMakeLists.txt)
     add_test(NAME morvane.WasmBitTestsUnderNode.${build}
              COMMAND ${MORVANE_NODE} ${wasm_bin}/morvane_tests_${build}.js --gtest_brief=1)
     list(APPEND wasm_tests morvane.WasmBitTestsUnderNode.${build})
