@@ -73,6 +73,8 @@ static void morvane_catmull_rom(float*, const float*, const float*, const float*
 namespace kernels = morvane::sse2;
 #elif defined(__aarch64__)
 namespace kernels = morvane::neon;
+#elif defined(__wasm_simd128__)
+namespace kernels = morvane::simd128;
 #else
 namespace kernels = morvane::plain;
 #endif

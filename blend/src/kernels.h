@@ -41,6 +41,11 @@ MORVANE_KERNEL_SET(avx512)
 MORVANE_KERNEL_SET(neon)
 #endif
 
+#if defined(__wasm_simd128__)
+// Two doubles per operation, WebAssembly SIMD128; the WebAssembly build made with it.
+MORVANE_KERNEL_SET(simd128)
+#endif
+
 }  // namespace morvane
 
 #undef MORVANE_KERNEL_SET

@@ -37,5 +37,9 @@ inline std::vector<KernelSet> kernel_sets()
     sets.push_back(
         {"neon", [] { return true; }, morvane::neon::linear, morvane::neon::hermite, morvane::neon::catmull_rom});
 #endif
+#if defined(__wasm_simd128__)
+    sets.push_back({"simd128", [] { return true; }, morvane::simd128::linear, morvane::simd128::hermite,
+        morvane::simd128::catmull_rom});
+#endif
     return sets;
 }
