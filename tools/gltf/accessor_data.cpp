@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace keyframes::gltf {
 namespace {
@@ -80,7 +81,7 @@ struct Bytes {
 };
 
 // The bytes of buffer view `view` from `offset` on.
-std::string viewBytes(const tinygltf::Model& model, int view, size_t offset, Bytes& out)
+std::string viewBytesFrom(const tinygltf::Model& model, int view, size_t offset, Bytes& out)
 {
     if (view < 0 || static_cast<size_t>(view) >= model.bufferViews.size())
         return "refers to buffer view " + std::to_string(view) + ", which does not exist";
@@ -110,17 +111,10 @@ bool fits(size_t count, size_t stride, size_t elementSize, size_t bytes)
     return (count - 1) <= (bytes - elementSize) / stride;
 }
 
-size_t totalBufferBytes(const tinygltf::Model& model)
-{
-    size_t total = 0;
-    for (const auto& buffer : model.buffers)
-        total += buffer.data.size();
-    return total;
-}
-
-// Reads every element of the accessor as doubles, `width` per element.
-std::string readElements(
-    const tinygltf::Model& model, const tinygltf::Accessor& accessor, int width, std::vector<double>& out)
+// Every element of the accessor, `width` components each, as T.
+template <typename T>
+std::string readElements(const tinygltf::Model& model, const tinygltf::Accessor& accessor, int width,
+    size_t bufferBytes, ImportBudget& budget, const std::string& label, std::vector<T>& out)
 {
     const size_t csize = componentSize(accessor.componentType);
     if (csize == 0)
@@ -128,13 +122,15 @@ std::string readElements(
     const size_t elementSize = csize * static_cast<size_t>(width);
     if (accessor.count == 0)
         return "has no elements";
-    if (accessor.bufferView < 0 && accessor.count > totalBufferBytes(model) + 1024)
+    if (accessor.bufferView < 0 && accessor.count > bufferBytes + 1024)
         return "holds " + std::to_string(accessor.count) + " elements with no data behind them";
-
     const size_t w = static_cast<size_t>(width);
+    budget.spend(accessor.count, w * sizeof(T), label);
+
     if (accessor.bufferView >= 0) {
         Bytes bytes;
-        if (std::string problem = viewBytes(model, accessor.bufferView, accessor.byteOffset, bytes); !problem.empty())
+        if (std::string problem = viewBytesFrom(model, accessor.bufferView, accessor.byteOffset, bytes);
+            !problem.empty())
             return problem;
         const size_t declared = model.bufferViews[static_cast<size_t>(accessor.bufferView)].byteStride;
         const size_t stride = declared == 0 ? elementSize : declared;
@@ -147,10 +143,10 @@ std::string readElements(
         out.resize(accessor.count * w);
         for (size_t e = 0; e < accessor.count; ++e)
             for (size_t c = 0; c < w; ++c)
-                out[e * w + c] =
-                    component(bytes.data + e * stride + c * csize, accessor.componentType, accessor.normalized);
+                out[e * w + c] = static_cast<T>(
+                    component(bytes.data + e * stride + c * csize, accessor.componentType, accessor.normalized));
     } else {
-        out.assign(accessor.count * w, 0.0);
+        out.assign(accessor.count * w, T {0});
     }
 
     if (!accessor.sparse.isSparse)
@@ -169,11 +165,11 @@ std::string readElements(
     if (sparse.indices.byteOffset < 0 || sparse.values.byteOffset < 0)
         return "has a negative sparse byte offset";
     if (std::string problem =
-            viewBytes(model, sparse.indices.bufferView, static_cast<size_t>(sparse.indices.byteOffset), indices);
+            viewBytesFrom(model, sparse.indices.bufferView, static_cast<size_t>(sparse.indices.byteOffset), indices);
         !problem.empty())
         return "sparse indices: " + problem;
     if (std::string problem =
-            viewBytes(model, sparse.values.bufferView, static_cast<size_t>(sparse.values.byteOffset), values);
+            viewBytesFrom(model, sparse.values.bufferView, static_cast<size_t>(sparse.values.byteOffset), values);
         !problem.empty())
         return "sparse values: " + problem;
     if (!fits(count, indexSize, indexSize, indices.size) || !fits(count, elementSize, elementSize, values.size))
@@ -187,8 +183,8 @@ std::string readElements(
         previous = index;
         const size_t e = static_cast<size_t>(index);
         for (size_t c = 0; c < w; ++c)
-            out[e * w + c] =
-                component(values.data + i * elementSize + c * csize, accessor.componentType, accessor.normalized);
+            out[e * w + c] = static_cast<T>(
+                component(values.data + i * elementSize + c * csize, accessor.componentType, accessor.normalized));
     }
     return {};
 }
@@ -214,12 +210,26 @@ std::string prefixed(int index, const std::string& problem)
 
 }  // namespace
 
-std::string readFloats(
-    const tinygltf::Model& model, int index, int width, bool allowNormalized, std::vector<float>& out)
+AccessorReader::AccessorReader(const tinygltf::Model& model, ImportBudget& budget) : model_(model), budget_(budget)
 {
-    if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
+    for (const auto& buffer : model.buffers)
+        bufferBytes_ += buffer.data.size();
+}
+
+std::string AccessorReader::viewBytes(int view, std::span<const unsigned char>& out) const
+{
+    Bytes bytes;
+    if (std::string problem = viewBytesFrom(model_, view, 0, bytes); !problem.empty())
+        return problem;
+    out = {bytes.data, bytes.size};
+    return {};
+}
+
+std::string AccessorReader::floats(int index, int width, bool allowNormalized, std::vector<float>& out)
+{
+    if (index < 0 || static_cast<size_t>(index) >= model_.accessors.size())
         return "accessor " + std::to_string(index) + " does not exist";
-    const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(index)];
+    const tinygltf::Accessor& accessor = model_.accessors[static_cast<size_t>(index)];
     if (componentsOf(accessor.type) != width)
         return prefixed(index, std::string("is not of type ") + typeName(width));
     const bool isFloat = accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
@@ -227,23 +237,26 @@ std::string readFloats(
         !(allowNormalized && accessor.normalized && accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
         return prefixed(
             index, allowNormalized ? "holds neither floats nor normalised integers" : "does not hold floats");
-    std::vector<double> values;
-    if (std::string problem = readElements(model, accessor, width, values); !problem.empty())
+    if (std::string problem =
+            readElements(model_, accessor, width, bufferBytes_, budget_, "accessor " + std::to_string(index), out);
+        !problem.empty()) {
+        out.clear();
         return prefixed(index, problem);
-    out.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (!std::isfinite(values[i]))
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (!std::isfinite(out[i])) {
+            out.clear();
             return prefixed(index, "holds a value that is not a finite number at element " + std::to_string(i / width));
-        out[i] = static_cast<float>(values[i]);
+        }
     }
     return {};
 }
 
-std::string readIndices(const tinygltf::Model& model, int index, std::vector<uint32_t>& out)
+std::string AccessorReader::indices(int index, std::vector<uint32_t>& out)
 {
-    if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
+    if (index < 0 || static_cast<size_t>(index) >= model_.accessors.size())
         return "accessor " + std::to_string(index) + " does not exist";
-    const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(index)];
+    const tinygltf::Accessor& accessor = model_.accessors[static_cast<size_t>(index)];
     if (accessor.type != TINYGLTF_TYPE_SCALAR)
         return prefixed(index, "holds vertex indices but is not of type SCALAR");
     if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
@@ -252,12 +265,12 @@ std::string readIndices(const tinygltf::Model& model, int index, std::vector<uin
         return prefixed(index, "holds vertex indices that are not unsigned integers");
     if (accessor.normalized)
         return prefixed(index, "holds vertex indices but is normalised");
-    std::vector<double> values;
-    if (std::string problem = readElements(model, accessor, 1, values); !problem.empty())
+    if (std::string problem =
+            readElements(model_, accessor, 1, bufferBytes_, budget_, "accessor " + std::to_string(index), out);
+        !problem.empty()) {
+        out.clear();
         return prefixed(index, problem);
-    out.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        out[i] = static_cast<uint32_t>(values[i]);
+    }
     return {};
 }
 

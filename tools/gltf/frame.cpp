@@ -80,14 +80,6 @@ std::string worldMatrix(const tinygltf::Model& model, int node, Mat4& out)
     return {};
 }
 
-Vec3d transformPoint(const Mat4& m, const Vec3d& p)
-{
-    Vec3d out;
-    for (int r = 0; r < 3; ++r)
-        out[static_cast<size_t>(r)] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
-    return out;
-}
-
 double determinant3(const Mat4& m)
 {
     auto a = [&](int r, int c) { return m[c * 4 + r]; };
@@ -95,20 +87,19 @@ double determinant3(const Mat4& m)
         a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
 }
 
-Vec3d transformNormal(const Mat4& m, const Vec3d& n)
+NormalTransform normalTransform(const Mat4& m)
 {
     // The inverse transpose is the cofactor matrix over the determinant; the
     // scale does not matter for a direction, only its sign.
     auto a = [&](int r, int c) { return m[c * 4 + r]; };
-    auto cof = [&](int r, int c) {
-        const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-        return a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-    };
-    const double sign = determinant3(m) < 0 ? -1.0 : 1.0;
-    Vec3d out;
+    NormalTransform t {};
     for (int r = 0; r < 3; ++r)
-        out[static_cast<size_t>(r)] = sign * (cof(r, 0) * n[0] + cof(r, 1) * n[1] + cof(r, 2) * n[2]);
-    return out;
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            t.cofactor[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+        }
+    t.sign = determinant3(m) < 0 ? -1.0 : 1.0;
+    return t;
 }
 
 }  // namespace keyframes::gltf

@@ -26,10 +26,39 @@ Mat4 localMatrix(const tinygltf::Node& node);
 // Empty string on success, else what is wrong with the node hierarchy.
 std::string worldMatrix(const tinygltf::Model& model, int node, Mat4& out);
 
-Vec3d transformPoint(const Mat4& m, const Vec3d& p);
-// Transforms a normal by the inverse transpose of m's upper 3 x 3 (not normalised).
-Vec3d transformNormal(const Mat4& m, const Vec3d& n);
+inline Vec3d transformPoint(const Mat4& m, const Vec3d& p)
+{
+    Vec3d out;
+    for (int r = 0; r < 3; ++r)
+        out[static_cast<size_t>(r)] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    return out;
+}
+
 double determinant3(const Mat4& m);
+
+// The inverse transpose of m's upper 3 x 3 up to a positive factor (which
+// does not matter for a direction): the cofactor matrix and the sign of the
+// determinant, worked out once for many normals.
+struct NormalTransform {
+    double cofactor[3][3];
+    double sign;
+};
+NormalTransform normalTransform(const Mat4& m);
+
+inline Vec3d transformNormal(const NormalTransform& t, const Vec3d& n)
+{
+    Vec3d out;
+    for (int r = 0; r < 3; ++r)
+        out[static_cast<size_t>(r)] =
+            t.sign * (t.cofactor[r][0] * n[0] + t.cofactor[r][1] * n[1] + t.cofactor[r][2] * n[2]);
+    return out;
+}
+
+// Transforms a normal by the inverse transpose of m's upper 3 x 3 (not normalised).
+inline Vec3d transformNormal(const Mat4& m, const Vec3d& n)
+{
+    return transformNormal(normalTransform(m), n);
+}
 
 inline Vec3d gltfToViewer(const Vec3d& v)
 {

@@ -2,11 +2,13 @@
 
 #include "check/keyframe_check.h"
 #include "gltf/gltf_export.h"
+#include "gltf/import_budget.h"
 #include "gltf/keyframe_times.h"
 #include "gltf/reference_size.h"
 #include "model/gull_model.h"
 #include <keyset/files.h>
 #include <keyset/texture_path.h>
+#include <xfile/file_bytes.h>
 
 #include <ostream>
 #include <sstream>
@@ -44,6 +46,15 @@ std::string gltfHelp()
             "      colours; base colour textures are written beside the files as PNG.\n"
             "      Refused, with exit status 1 and nothing written: a mesh without morph targets,\n"
             "      a skinned mesh, primitives that cannot be merged into one mesh.\n"
+            "      FILE must be a regular file of at most "
+         << xfile::sizeText(kMaxInputBytes)
+         << "; its buffer and image URIs are\n"
+            "      read only from inside its folder, as regular files (no absolute path, no ..\n"
+            "      or symbolic link that leads out, nothing from the working folder). The import\n"
+            "      may take "
+         << kBudgetPerInputByte << " bytes of memory and work per byte of input, and " << xfile::sizeText(kBudgetBase)
+         << " more; a\n"
+            "      file that needs more is refused.\n"
             "--to-gltf:\n"
             "      Writes the key-frame set in DIR (one that keyframe-check passes) as one glTF 2.0\n"
             "      binary: frame 00 is the mesh, each further frame a morph target, and a LINEAR\n"

@@ -3,9 +3,11 @@
 #include "check/keyframe_check.h"
 #include "check/report.h"
 #include "gltf/colour.h"
+#include "gltf/confined_files.h"
 #include "gltf/frame.h"
 #include "gltf/image_files.h"
 #include "gltf/keyframe_times.h"
+#include "gltf/message_text.h"
 #include "model/gull_model.h"
 #include <keyset/files.h>
 #include <keyset/texture_path.h>
@@ -16,8 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -131,33 +131,27 @@ private:
     tinygltf::Model& model_;
 };
 
-std::string readAll(const std::filesystem::path& path, std::vector<std::byte>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return path.string() + ": cannot open the file";
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return path.string() + ": cannot read the file";
-    out.resize(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return {};
-}
+// The largest texture file that the export reads.
+constexpr std::uintmax_t kMaxTextureBytes = std::uintmax_t {64} << 20;
 
-// The texture file as a glTF texture (image in the buffer as PNG); returns its index.
-std::string addTexture(const std::filesystem::path& file, BufferWriter& buffer, tinygltf::Model& model, int& texture)
+// The texture file `name` of the set in `folder` as a glTF texture (image in
+// the buffer as PNG); returns its index. The file is read only when it is a
+// regular file inside the folder, no symbolic link leading out of it.
+std::string addTexture(const std::filesystem::path& given, const ConfinedFolder& folder, const std::string& name,
+    BufferWriter& buffer, tinygltf::Model& model, int& texture)
 {
+    const std::string shown = escapedText((given / name).string());
     std::vector<std::byte> bytes;
-    if (std::string problem = readAll(file, bytes); !problem.empty())
-        return problem;
+    if (std::string problem = folder.read(name, kMaxTextureBytes, bytes); !problem.empty())
+        return shown + ": the texture " + quotedText(name) + " " + problem;
     Image image;
     if (std::string problem = decodeImage(bytes, image); !problem.empty())
-        return file.string() + ": " + problem;
+        return shown + ": " + problem;
     const std::vector<std::byte> png = encodePng(image);
     if (png.empty())
-        return file.string() + ": cannot be written as PNG";
+        return shown + ": cannot be written as PNG";
     tinygltf::Image gltfImage;
-    gltfImage.name = file.stem().string();
+    gltfImage.name = std::filesystem::path(name).stem().string();
     gltfImage.mimeType = "image/png";
     gltfImage.bufferView = buffer.addView(png.data(), png.size(), 0);
     model.images.push_back(gltfImage);
@@ -219,6 +213,7 @@ std::string buildModel(
     }
 
     std::map<std::string, int> texturesByFile;
+    const ConfinedFolder confined(folder, "the key-frame set's folder");
     int texCoordAccessor = -1;
     for (size_t m = 0; m < base.materials.size(); ++m) {
         tinygltf::Material material = materialOf(base.materials[m], m);
@@ -228,9 +223,10 @@ std::string buildModel(
                 // Where the viewer looks for it; keyframe-check has refused names that lead elsewhere.
                 const keyset::TextureLocation location = keyset::locateTexture(folder.string() + "/", file);
                 if (!location.ok())
-                    return (folder / keyset::fileName(0)).string() + ": texture " + file + " " + location.refusal;
+                    return escapedText((folder / keyset::fileName(0)).string()) + ": texture " + quotedText(file) +
+                        " " + location.refusal;
                 int texture = -1;
-                if (std::string problem = addTexture(location.path, buffer, model, texture); !problem.empty())
+                if (std::string problem = addTexture(folder, confined, file, buffer, model, texture); !problem.empty())
                     return problem;
                 texturesByFile[file] = texture;
             }

@@ -7,6 +7,18 @@
 // node's transform in the scene, turned into the viewer's frame (frame.h),
 // then scaled and centred together: the set's bounding box over all poses
 // gets the centre of our gull's and the largest size that stays inside it.
+//
+// The file comes from a stranger. It must be a regular file of at most
+// 256 MiB (kMaxInputBytes); the buffers and images that its URIs name are
+// read only from inside its own folder, as regular files, below what is left
+// of that cap (confined_files.h); its JSON may nest 256 levels deep. Time
+// and memory follow the input: everything the import holds or works through
+// is charged to a budget of 64 bytes per byte of input and 32 MiB more
+// (import_budget.h), and a file that would pass it is refused. Images that
+// no material of the chosen mesh uses are never decoded. The poses are built
+// one at a time and handed on: the import holds one pose, not thirteen.
+// Every failure, and every exception on the way, is one message that names
+// the file; names and text from the file in it are escaped (message_text.h).
 #pragma once
 
 #include "gltf/output_files.h"
@@ -41,8 +53,9 @@ struct ImportSink {
 };
 
 // Reads a .gltf or .glb file into `sink`. Empty string on success, else a
-// message that names the file and what it lacks or what is wrong with it.
-// `notes` receives what was chosen and what was left out, also on failure.
+// message that names the file and what it lacks or what is wrong with it (or
+// the sink's own message, as it is). `notes` receives what was chosen and
+// what was left out, also on failure.
 std::string importGltf(const std::filesystem::path& file, const ImportOptions& options, const ImportSink& sink,
     std::vector<std::string>& notes);
 // The same, collecting everything in `out` (tests, small models).

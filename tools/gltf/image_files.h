@@ -19,6 +19,10 @@ struct Image {
 // Decodes a BMP, PNG, JPEG, TGA, ... file's bytes. Empty string on success.
 std::string decodeImage(std::span<const std::byte> bytes, Image& out);
 
+// The size of the image that decodeImage would make, from the file's header
+// alone (nothing is decoded). Empty string on success.
+std::string imageSize(std::span<const std::byte> bytes, int& width, int& height, int& components);
+
 // The PNG file of the image; empty when the image cannot be encoded.
 std::vector<std::byte> encodePng(const Image& image);
 

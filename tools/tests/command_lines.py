@@ -92,7 +92,7 @@ def main():
              dict(err=r"\Akeyframe-gen: nowhere: not a key-frame set that the viewer can play", out_empty=True,
                   after=no_entry(work, "x.glb"))),
             ("glTF import of a file that is not there", ["--from-gltf", "nowhere.glb", "out"], 1,
-             dict(err=r"\Akeyframe-gen: nowhere.glb: cannot open the file\n\Z", out_empty=True,
+             dict(err=r"\Akeyframe-gen: nowhere.glb: cannot open: No such file or directory\n\Z", out_empty=True,
                   after=no_entry(work, "out"))),
             ("glTF import with a mesh that is not a number", ["--from-gltf", "--mesh", "x", "set.glb", "out"], 2,
              dict(err=r"\Akeyframe-gen: --mesh takes a number from 0, not \"x\"\nusage: ", out_empty=True,

@@ -1,8 +1,10 @@
-// libFuzzer target: the glTF import on any bytes must return, and a set it
-// returns must be one the viewer can play: 13 poses of the same vertices and
-// triangles, every index in range, every value finite, normals of our gull's
-// length. The files it refers to are looked for in a folder that does not
-// exist, so nothing outside the input is read.
+// libFuzzer target: the glTF import on any bytes must return (no crash, no
+// exception, within the budget's time and memory), with one message of one
+// line that names the input when it refuses it, notes of one line each, and
+// a set the viewer can play when it takes it: 13 poses of the same vertices
+// and triangles, every index in range, every value finite, normals of our
+// gull's length. The files its URIs name are looked for in a folder that does
+// not exist, so nothing outside the input is read.
 #include "gltf/gltf_import.h"
 #include "gltf/keyframe_times.h"
 #include "model/gull_model.h"
@@ -16,8 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     keyframes::gltf::ImportedSet set;
     const std::string problem = keyframes::gltf::importGltfBytes(
         {reinterpret_cast<const std::byte*>(data), size}, "fuzz.glb", "/nonexistent-keyframe-fuzz", {}, set);
+    for (const std::string& note : set.notes)
+        if (note.find('\n') != std::string::npos)
+            std::abort();
     if (!problem.empty()) {
-        if (!set.poses.empty() || problem.rfind("fuzz.glb: ", 0) != 0)
+        if (!set.poses.empty() || !set.textures.empty() || problem.rfind("fuzz.glb: ", 0) != 0 ||
+            problem.find('\n') != std::string::npos)
             std::abort();
         return 0;
     }

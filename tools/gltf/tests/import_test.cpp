@@ -192,7 +192,8 @@ TEST(GltfImport, RefusesFilesThatAreNotGltfNamingThem)
         EXPECT_TRUE(set.poses.empty());
     }
     ImportedSet set;
-    EXPECT_NE(importGltf(temp.path() / "missing.glb", {}, set).find("cannot open the file"), std::string::npos);
+    EXPECT_NE(importGltf(temp.path() / "missing.glb", {}, set).find("cannot open: No such file or directory"),
+        std::string::npos);
 }
 
 // Each imported triangle's cross(b - a, c - a) must point away from the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace keyframes::gltf::testing {
@@ -91,6 +92,92 @@ tinygltf::Model tetrahedron()
     animation.channels.push_back(channel);
     model.animations.push_back(animation);
     return model;
+}
+
+std::string dataUri(const std::vector<unsigned char>& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text = "data:application/octet-stream;base64,";
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned value = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
+            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += kDigits[(value >> 18) & 63];
+        text += kDigits[(value >> 12) & 63];
+        text += i + 1 < bytes.size() ? kDigits[(value >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? kDigits[value & 63] : '=';
+    }
+    return text;
+}
+
+std::string gltfText(const tinygltf::Model& model)
+{
+    std::ostringstream out;
+    tinygltf::TinyGLTF writer;
+    writer.SetImageWriter(
+        [](const std::string*, const std::string*, const tinygltf::Image* image, bool, std::string* uri, void*) {
+            *uri = image->uri;
+            return true;
+        },
+        nullptr);
+    if (!writer.WriteGltfSceneToStream(&model, out, false, false))
+        throw std::runtime_error("cannot write the glTF text");
+    return out.str();
+}
+
+std::string glbBytes(std::string json, std::vector<unsigned char> bin)
+{
+    while (json.size() % 4)
+        json += ' ';
+    while (bin.size() % 4)
+        bin.push_back(0);
+    auto word = [](std::string& out, uint32_t value) { out.append(reinterpret_cast<const char*>(&value), 4); };
+    std::string out = "glTF";
+    word(out, 2);
+    word(out, static_cast<uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
+    word(out, static_cast<uint32_t>(json.size()));
+    word(out, 0x4E4F534A);
+    out += json;
+    if (!bin.empty()) {
+        word(out, static_cast<uint32_t>(bin.size()));
+        word(out, 0x004E4942);
+        out.append(reinterpret_cast<const char*>(bin.data()), bin.size());
+    }
+    return out;
+}
+
+std::pair<std::string, std::vector<unsigned char>> glbParts(const tinygltf::Model& model)
+{
+    std::ostringstream stream;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, stream, false, true))
+        throw std::runtime_error("cannot write the GLB");
+    const std::string bytes = stream.str();
+    uint32_t jsonLength = 0, binLength = 0;
+    std::memcpy(&jsonLength, bytes.data() + 12, 4);
+    std::string json = bytes.substr(20, jsonLength);
+    std::vector<unsigned char> bin;
+    if (bytes.size() > 20 + jsonLength) {
+        std::memcpy(&binLength, bytes.data() + 20 + jsonLength, 4);
+        const auto* first = reinterpret_cast<const unsigned char*>(bytes.data()) + 28 + jsonLength;
+        bin.assign(first, first + binLength);
+    }
+    return {json, bin};
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::runtime_error("no " + from.substr(0, 60) + " in the text");
+    return text.replace(at, from.size(), to);
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 void writeGlb(const tinygltf::Model& model, const std::filesystem::path& path)

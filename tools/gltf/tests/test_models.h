@@ -7,6 +7,8 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace keyframes::gltf::testing {
@@ -25,5 +27,19 @@ inline const std::vector<std::array<float, 3>> kTetrahedronCorners {{0, 0, 0}, {
 
 // Writes the model as a .glb file.
 void writeGlb(const tinygltf::Model& model, const std::filesystem::path& path);
+
+// The model as .gltf text, each buffer a data URI (dataUri of its bytes) and
+// each image's URI as it is set.
+std::string gltfText(const tinygltf::Model& model);
+// The data URI that tinygltf's writer makes of a buffer's bytes.
+std::string dataUri(const std::vector<unsigned char>& bytes);
+// A GLB file of that JSON text and BIN chunk (none when empty), padded as GLB asks.
+std::string glbBytes(std::string json, std::vector<unsigned char> bin);
+// The JSON text and BIN chunk of the model as tinygltf writes it as GLB.
+std::pair<std::string, std::vector<unsigned char>> glbParts(const tinygltf::Model& model);
+
+// `text` with its one occurrence of `from` replaced; throws when there is none.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
+void writeText(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace keyframes::gltf::testing
