@@ -1,6 +1,7 @@
 # Velorin for 32-bit Windows (windows/), cross-built with mingw-w64 beside the
-# native build: build/windows/bin holds Velorin.exe, Morvane.dll, the key
-# frames and the texture, and the logic tests as Windows programs;
+# native build: build/windows/bin holds Velorin.exe, Morvane.dll (the file that
+# blend/win32 built and blend's checks test), the key frames and the texture,
+# and the logic tests as Windows programs;
 # `velorin_windows_zip` packs the viewer's folder. The tests run the Windows
 # programs under Wine.
 find_program(VELORIN_MINGW_CXX i686-w64-mingw32-g++-posix)
@@ -12,6 +13,12 @@ if(NOT VELORIN_MINGW_CXX)
   return()
 endif()
 
+# The viewer ships the library's own Windows build, the file its checks test.
+if(NOT TARGET morvane_win32)
+  message(FATAL_ERROR "VELORIN_WINDOWS is ON, but blend/ made no Windows build of Morvane (MORVANE_WINDOWS)")
+endif()
+get_target_property(VELORIN_MORVANE_DLL morvane_win32 MORVANE_DLL)
+
 include(ExternalProject)
 set(VELORIN_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 set(VELORIN_WINDOWS_BIN ${VELORIN_WINDOWS_DIR}/bin)
@@ -20,7 +27,8 @@ ExternalProject_Add(velorin_windows
   BINARY_DIR ${VELORIN_WINDOWS_DIR}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/windows/mingw-i686-posix.cmake
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DBUILD_TESTING=${BUILD_TESTING}
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${VELORIN_WERROR} -G Ninja
+             -DCMAKE_COMPILE_WARNING_AS_ERROR=${VELORIN_WERROR} -DVELORIN_MORVANE_DLL=${VELORIN_MORVANE_DLL} -G Ninja
+  DEPENDS morvane_win32
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VELORIN_WINDOWS_BIN}/Velorin.exe ${VELORIN_WINDOWS_BIN}/Morvane.dll
@@ -48,6 +56,13 @@ add_custom_target(velorin_windows_zip ALL
 if(NOT BUILD_TESTING)
   return()
 endif()
+
+# What ships is what was tested: the zip's Morvane.dll and the program folder's
+# (which the tests under Wine run) are the library's Windows build byte for byte.
+add_test(NAME packaging.Win32ZipShipsTheTestedMorvane
+         COMMAND ${CMAKE_COMMAND} -DTESTED=${VELORIN_MORVANE_DLL} -DZIP=${VELORIN_WINDOWS_ZIP}
+                 -DFOLDER_COPY=${VELORIN_WINDOWS_BIN}/Morvane.dll -DWORK=${VELORIN_WINDOWS_DIR}/zip-check
+                 -P ${PROJECT_SOURCE_DIR}/windows/zip_ships_tested_library.cmake)
 
 # Every test under Wine runs in the one prefix that the first of them makes in
 # the build tree, and one at a time: the end-to-end runs end every Wine process
