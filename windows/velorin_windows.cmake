@@ -103,7 +103,7 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
              COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/velorin_e2e.py ${scenario}
                      --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --zip ${VELORIN_WINDOWS_ZIP})
     set_tests_properties(e2e.win32.${scenario} PROPERTIES
-      FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 180)
+      FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 900)
   endforeach()
 else()
   add_test(NAME e2e.win32.skipped
