@@ -65,9 +65,11 @@ add_test(NAME packaging.Win32ZipShipsTheTestedMorvane
                  -P ${PROJECT_SOURCE_DIR}/windows/zip_ships_tested_library.cmake)
 set_tests_properties(packaging.Win32ZipShipsTheTestedMorvane PROPERTIES LABELS "packaging;cross")
 
-# Every test under Wine runs in the one prefix that the first of them makes in
-# the build tree, and one at a time: the end-to-end runs end every Wine process
-# of the prefix, so that the next run finds its own display.
+# The first test under Wine makes a prefix in the build tree; every other one
+# runs in a private copy of it (wine-runs/, made and removed by the run), whose
+# wineserver is its own: the end-to-end runs end every Wine process of their
+# prefix, so that the next run finds its own display, and leave the others
+# alone. So they run side by side.
 find_program(VELORIN_WINE wine)
 find_program(VELORIN_PYTHON python3)
 if(NOT VELORIN_WINE OR NOT VELORIN_PYTHON)
@@ -79,14 +81,14 @@ endif()
 set(VELORIN_WINE_PREFIX ${VELORIN_WINDOWS_DIR}/wine-prefix)
 set(wine_run ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/windows/wine_run.py --prefix ${VELORIN_WINE_PREFIX})
 add_test(NAME win32.wine-prefix COMMAND ${wine_run} --make-prefix)
-set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300
+set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300
                                                   LABELS "cross;wine")
 
 # The logic tests on the recording platform, built as Windows programs.
 foreach(program platform_math_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
   add_test(NAME win32.${program} COMMAND ${wine_run} ${VELORIN_WINDOWS_BIN}/${program}.exe --gtest_brief=1)
   set_tests_properties(win32.${program} PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "cross;wine")
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
 endforeach()
 
 # The Win32 window on a desktop of its own (Xvfb with a window manager).
@@ -94,7 +96,7 @@ if(VELORIN_XVFB AND VELORIN_WINDOW_MANAGER AND VELORIN_XPROP)
   add_test(NAME win32.platform_win32_tests
            COMMAND ${wine_run} --desktop ${VELORIN_WINDOWS_BIN}/platform_win32_tests.exe --gtest_brief=1)
   set_tests_properties(win32.platform_win32_tests PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS "cross;wine")
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
 endif()
 
 # Velorin.exe end to end, on Xvfb with the tools of the Linux viewer's runs.
@@ -105,7 +107,7 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
              COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/velorin_e2e.py ${scenario}
                      --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --zip ${VELORIN_WINDOWS_ZIP})
     set_tests_properties(e2e.win32.${scenario} PROPERTIES
-      FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
+      FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
   endforeach()
 else()
   add_test(NAME e2e.win32.skipped
@@ -121,7 +123,7 @@ if(TARGET velorin-capture AND VELORIN_XVFB AND VELORIN_CONVERT AND VELORIN_TESSE
                    --gl $<TARGET_FILE:velorin-capture> --d3d8 ${VELORIN_WINDOWS_BIN}/velorin-capture.exe
                    --wine-prefix ${VELORIN_WINE_PREFIX} --out ${PROJECT_BINARY_DIR}/renderers)
   set_tests_properties(renderers.SideBySide PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 600 LABELS "gl;cross;wine")
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 600 LABELS "gl;cross;wine")
 else()
   add_test(NAME renderers.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "renderer comparison skipped: velorin-capture, Xvfb, convert, tesseract or matchbox-window-manager is missing")

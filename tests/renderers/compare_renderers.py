@@ -260,6 +260,8 @@ def main():
     except Failed as failure:
         print("FAIL: %s" % failure)
         return 1
+    finally:
+        wine.close()
 
     scenes = []
     with open(os.path.join(gl_dir, "scenes.tsv")) as listing:
