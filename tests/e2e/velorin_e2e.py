@@ -17,8 +17,9 @@ command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
 (--windowed, under a window manager with title bars).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
-Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen device asks; the
-scenario zip (which needs --zip) runs it from the unpacked Windows zip.
+Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen
+device asks; the scenario zip (which needs --zip) runs it from the unpacked
+Windows zip.
 """
 
 import argparse
@@ -537,12 +538,13 @@ def next_screen(viewer, display, previous, cpu_seconds):
 def largest_pose_change(viewer, display, enough_share=None):
     """How far the mesh moves with animation time alone: the viewer stays
     stopped for POSE_PAUSE s while the clock runs on, then runs until
-    SCREENS_AFTER_PAUSE new frames have reached the screen (or one changes
-    by more than `enough_share` of the lit pixels). From one of these screens to the next the camera
-    turns by a few frames' steps only, while the first frame drawn after the
-    pause shows a pose POSE_PAUSE s later than the last one before it.
-    Returns the largest change from a screen to the next (the first from
-    the screen before the pause) and the lit pixels before the pause."""
+    SCREENS_AFTER_PAUSE new frames have reached the screen (or one has
+    changed by more than `enough_share` of the lit pixels). From one of these
+    screens to the next the camera turns by a few frames' steps only, while
+    the first frame drawn after the pause shows a pose POSE_PAUSE s later
+    than the last one before it. Returns the largest change from a screen to
+    the next (the first from the screen before the pause) and the lit pixels
+    before the pause."""
     previous = display.settled_grab()
     lit = previous.lit_pixels(MESH_AREA)
     time.sleep(POSE_PAUSE)
