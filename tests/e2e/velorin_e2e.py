@@ -23,6 +23,7 @@ Windows zip.
 """
 
 import argparse
+import ctypes
 import os
 import re
 import shutil
@@ -390,6 +391,15 @@ def copy_prefix(prepared):
     return copy
 
 
+def end_with_parent():
+    """In the child before it runs the program: SIGKILL when the test that
+    started it ends, however it ends (Linux's PR_SET_PDEATHSIG)."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+PR_SET_PDEATHSIG = 1
+
+
 class Viewer:
     """Velorin started from a program folder on a display. It is kept stopped
     (SIGSTOP) while the test looks at the screen, and runs in slices of its own
@@ -402,7 +412,11 @@ class Viewer:
             command, env = ["wine", os.path.join(folder, "Velorin.exe")], wine.env(display.env)
         else:
             command, env = [os.path.join(folder, program)], display.env
-        self.process = subprocess.Popen([*command, *args], cwd=cwd or tempfile.gettempdir(), env=env)
+        # In a session of its own: a stopped process in its caller's process group
+        # would get SIGHUP when that group is orphaned (a shell that started the
+        # suite in the background ends). It ends with the test all the same.
+        self.process = subprocess.Popen([*command, *args], cwd=cwd or tempfile.gettempdir(), env=env,
+                                        start_new_session=True, preexec_fn=end_with_parent)
         self.cpu_seen = 0.0
         self.pause()
 
