@@ -383,9 +383,12 @@ def copy_prefix(prepared):
 
     def share_or_copy(source, target):
         if source.lower().endswith(SHARED_SUFFIXES):
-            os.link(source, target)
-        else:
-            shutil.copy2(source, target)
+            try:
+                os.link(source, target)
+                return
+            except OSError:  # a file system without hard links: a copy of its own then
+                pass
+        shutil.copy2(source, target)
 
     shutil.copytree(prepared, copy, symlinks=True, copy_function=share_or_copy, dirs_exist_ok=True)
     return copy
