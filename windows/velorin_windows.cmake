@@ -1,6 +1,7 @@
 # Velorin for 32-bit Windows (windows/), cross-built with mingw-w64 beside the
-# native build: build/windows/bin holds Velorin.exe, Morvane.dll, the key
-# frames and the texture, and the logic tests as Windows programs;
+# native build: build/windows/bin holds Velorin.exe, Morvane.dll (the file that
+# blend/win32 built and blend's checks test), the key frames and the texture,
+# and the logic tests as Windows programs;
 # `velorin_windows_zip` packs the viewer's folder. The tests run the Windows
 # programs under Wine.
 find_program(VELORIN_MINGW_CXX i686-w64-mingw32-g++-posix)
@@ -8,9 +9,15 @@ if(NOT VELORIN_MINGW_CXX)
   message(STATUS "Velorin for Windows left out: mingw-w64 (i686-w64-mingw32-g++-posix) is not installed")
   add_test(NAME win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 tests skipped: mingw-w64 (i686-w64-mingw32-g++-posix) is not installed")
-  set_tests_properties(win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  set_tests_properties(win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped" LABELS "cross;wine")
   return()
 endif()
+
+# The viewer ships the library's own Windows build, the file its checks test.
+if(NOT TARGET morvane_win32)
+  message(FATAL_ERROR "VELORIN_WINDOWS is ON, but blend/ made no Windows build of Morvane (MORVANE_WINDOWS)")
+endif()
+get_target_property(VELORIN_MORVANE_DLL morvane_win32 MORVANE_DLL)
 
 include(ExternalProject)
 set(VELORIN_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
@@ -20,7 +27,8 @@ ExternalProject_Add(velorin_windows
   BINARY_DIR ${VELORIN_WINDOWS_DIR}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/windows/mingw-i686-posix.cmake
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DBUILD_TESTING=${BUILD_TESTING}
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${VELORIN_WERROR} -G Ninja
+             -DCMAKE_COMPILE_WARNING_AS_ERROR=${VELORIN_WERROR} -DVELORIN_MORVANE_DLL=${VELORIN_MORVANE_DLL} -G Ninja
+  DEPENDS morvane_win32
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VELORIN_WINDOWS_BIN}/Velorin.exe ${VELORIN_WINDOWS_BIN}/Morvane.dll
@@ -49,27 +57,38 @@ if(NOT BUILD_TESTING)
   return()
 endif()
 
-# Every test under Wine runs in the one prefix that the first of them makes in
-# the build tree, and one at a time: the end-to-end runs end every Wine process
-# of the prefix, so that the next run finds its own display.
+# What ships is what was tested: the zip's Morvane.dll and the program folder's
+# (which the tests under Wine run) are the library's Windows build byte for byte.
+add_test(NAME packaging.Win32ZipShipsTheTestedMorvane
+         COMMAND ${CMAKE_COMMAND} -DTESTED=${VELORIN_MORVANE_DLL} -DZIP=${VELORIN_WINDOWS_ZIP}
+                 -DFOLDER_COPY=${VELORIN_WINDOWS_BIN}/Morvane.dll -DWORK=${VELORIN_WINDOWS_DIR}/zip-check
+                 -P ${PROJECT_SOURCE_DIR}/windows/zip_ships_tested_library.cmake)
+set_tests_properties(packaging.Win32ZipShipsTheTestedMorvane PROPERTIES LABELS "packaging;cross")
+
+# The first test under Wine makes a prefix in the build tree; every other one
+# runs in a private copy of it (wine-runs/, made and removed by the run), whose
+# wineserver is its own: the end-to-end runs end every Wine process of their
+# prefix, so that the next run finds its own display, and leave the others
+# alone. So they run side by side.
 find_program(VELORIN_WINE wine)
 find_program(VELORIN_PYTHON python3)
 if(NOT VELORIN_WINE OR NOT VELORIN_PYTHON)
   add_test(NAME win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 tests skipped: Wine (wine) or python3 is not installed")
-  set_tests_properties(win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  set_tests_properties(win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped" LABELS "cross;wine")
   return()
 endif()
 set(VELORIN_WINE_PREFIX ${VELORIN_WINDOWS_DIR}/wine-prefix)
 set(wine_run ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/windows/wine_run.py --prefix ${VELORIN_WINE_PREFIX})
 add_test(NAME win32.wine-prefix COMMAND ${wine_run} --make-prefix)
-set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
+set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300
+                                                  LABELS "cross;wine")
 
 # The logic tests on the recording platform, built as Windows programs.
 foreach(program platform_math_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
   add_test(NAME win32.${program} COMMAND ${wine_run} ${VELORIN_WINDOWS_BIN}/${program}.exe --gtest_brief=1)
   set_tests_properties(win32.${program} PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 SKIP_RETURN_CODE 77)
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
 endforeach()
 
 # The Win32 window on a desktop of its own (Xvfb with a window manager).
@@ -77,7 +96,7 @@ if(VELORIN_XVFB AND VELORIN_WINDOW_MANAGER AND VELORIN_XPROP)
   add_test(NAME win32.platform_win32_tests
            COMMAND ${wine_run} --desktop ${VELORIN_WINDOWS_BIN}/platform_win32_tests.exe --gtest_brief=1)
   set_tests_properties(win32.platform_win32_tests PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 120 SKIP_RETURN_CODE 77)
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
 endif()
 
 # Velorin.exe end to end, on Xvfb with the tools of the Linux viewer's runs.
@@ -88,12 +107,12 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
              COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/velorin_e2e.py ${scenario}
                      --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --zip ${VELORIN_WINDOWS_ZIP})
     set_tests_properties(e2e.win32.${scenario} PROPERTIES
-      FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 180)
+      FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
   endforeach()
 else()
   add_test(NAME e2e.win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 end-to-end tests skipped: Xvfb, xdotool, xwd, convert, tesseract, matchbox-window-manager or xprop is missing")
-  set_tests_properties(e2e.win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  set_tests_properties(e2e.win32.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped" LABELS "e2e;cross;wine")
 endif()
 
 # The two renderers side by side: the same scenes from velorin-capture on OpenGL
@@ -104,7 +123,7 @@ if(TARGET velorin-capture AND VELORIN_XVFB AND VELORIN_CONVERT AND VELORIN_TESSE
                    --gl $<TARGET_FILE:velorin-capture> --d3d8 ${VELORIN_WINDOWS_BIN}/velorin-capture.exe
                    --wine-prefix ${VELORIN_WINE_PREFIX} --out ${PROJECT_BINARY_DIR}/renderers)
   set_tests_properties(renderers.SideBySide PROPERTIES
-    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 600 FIXTURES_SETUP renderers_d3d8)
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 600 FIXTURES_SETUP renderers_d3d8 LABELS "gl;cross;wine")
   # The comparison catches faults that velorin-capture --fault puts into the GL
   # pictures: each run reuses SideBySide's Direct3D 8 pictures and passes when
   # every named scene fails. Name | fault | scenes.
@@ -121,10 +140,10 @@ if(TARGET velorin-capture AND VELORIN_XVFB AND VELORIN_CONVERT AND VELORIN_TESSE
                      --gl $<TARGET_FILE:velorin-capture> --reuse-d3d8 ${PROJECT_BINARY_DIR}/renderers/d3d8
                      --gl-fault ${fault} --expect-failures ${fault_scenes}
                      --out ${PROJECT_BINARY_DIR}/renderers-fault-${fault_name})
-    set_tests_properties(renderers.Fault${fault_name} PROPERTIES FIXTURES_REQUIRED renderers_d3d8 TIMEOUT 300)
+    set_tests_properties(renderers.Fault${fault_name} PROPERTIES FIXTURES_REQUIRED renderers_d3d8 TIMEOUT 300 LABELS gl)
   endforeach()
 else()
   add_test(NAME renderers.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "renderer comparison skipped: velorin-capture, Xvfb, convert, tesseract or matchbox-window-manager is missing")
-  set_tests_properties(renderers.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  set_tests_properties(renderers.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped" LABELS "gl;cross;wine")
 endif()

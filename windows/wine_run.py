@@ -2,10 +2,14 @@
 """Runs a Windows program under Wine, in a Wine prefix of the build tree's own.
 
     wine_run.py --prefix DIR --make-prefix     make the prefix (32-bit, no prompts)
-    wine_run.py --prefix DIR PROGRAM [ARGS]    run PROGRAM from its folder; its exit status
+    wine_run.py --prefix DIR PROGRAM [ARGS]    run PROGRAM from its folder in a private copy of
+                                               the prefix; its exit status
     wine_run.py --prefix DIR --desktop PROGRAM [ARGS]
                                                the same on a private Xvfb desktop (window manager,
                                                640 x 480 x 24), for programs that open windows
+
+Each run has a copy of the prefix, and so a wineserver, of its own: runs side
+by side cannot end each other's programs.
 
 Wine's own messages are off (WINEDEBUG=-all); Mono and Gecko are never asked for.
 Without --desktop there is no display (no DISPLAY), as the logic tests run.
@@ -66,20 +70,18 @@ def main():
     if not args.program:
         parser.error("no program to run")
     program = os.path.abspath(args.program)
-    prefix = os.path.abspath(args.prefix)
-    if not args.desktop:
-        return subprocess.run(["wine", program, *args.arguments], cwd=os.path.dirname(program),
-                              env=wine_environment(prefix)).returncode
+    # Each run in a private copy of the prefix, with a wineserver of its own.
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-    import velorin_e2e  # the end-to-end runs' private X server
-    wine = velorin_e2e.Wine(prefix)  # no Wine process left from another display
-    display = velorin_e2e.Display(window_manager=True)
+    import velorin_e2e  # the copies of the prefix, the end-to-end runs' private X server
+    wine = velorin_e2e.Wine(os.path.abspath(args.prefix))
+    display = velorin_e2e.Display(window_manager=True) if args.desktop else None
     try:
         return subprocess.run(["wine", program, *args.arguments], cwd=os.path.dirname(program),
-                              env=wine.env(display.env)).returncode
+                              env=wine.env(display.env if display else dict(os.environ, DISPLAY=""))).returncode
     finally:
-        wine.stop_all()
-        display.close()
+        wine.close()
+        if display:
+            display.close()
 
 
 if __name__ == "__main__":

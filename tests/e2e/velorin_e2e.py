@@ -19,11 +19,13 @@ command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
 (--windowed, under a window manager with title bars).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
-Wine in that prefix, on a 16-bit desktop as its full-screen device asks; the
-scenario zip (which needs --zip) runs it from the unpacked Windows zip.
+Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen
+device asks; the scenario zip (which needs --zip) runs it from the unpacked
+Windows zip.
 """
 
 import argparse
+import ctypes
 import os
 import re
 import shutil
@@ -60,6 +62,14 @@ FRAMES_CPU = 3.0
 # From a click to the end: the viewer takes about 0.03 s; under Wine 0.07 s, and
 # up to 3.5 s while every frame fails (the drawn mesh broken).
 END_CPU = 12.0
+# Animation time that passes while the viewer is stopped, between two looks
+# at its pose: about a quarter of the 5 s cycle. The frames that reach the
+# screen first after such a pause may have been drawn before it: Direct3D
+# under Wine lets the program run up to three presents ahead of its drawing
+# thread, and those are still on their way; a few screens later the new pose
+# is there.
+POSE_PAUSE = 1.2
+SCREENS_AFTER_PAUSE = 6
 # The one wall-clock limit: a viewer or helper that gets no CPU time at all for
 # this long is stuck, whatever the machine's load.
 STALL_SECONDS = 120
@@ -329,14 +339,16 @@ def reads_as(read, expected):
 
 
 class Wine:
-    """Runs Windows programs in one Wine prefix, with Wine's own messages off.
-    Every run starts and ends with no Wine process left in the prefix, so the
-    next one finds its own display."""
+    """Runs Windows programs under Wine, with Wine's own messages off, in a
+    private copy of a prepared prefix. A prefix of its own has a wineserver of
+    its own, so runs side by side can end every Wine process of theirs (as each
+    run does at its start and end) without touching another's. close() ends
+    them and removes the copy."""
 
-    def __init__(self, prefix):
-        self.prefix = os.path.abspath(prefix)
-        check(os.path.exists(os.path.join(self.prefix, "system.reg")), "no Wine prefix in " + self.prefix)
-        self.stop_all()
+    def __init__(self, prepared):
+        prepared = os.path.abspath(prepared)
+        check(os.path.exists(os.path.join(prepared, "system.reg")), "no Wine prefix in " + prepared)
+        self.prefix = copy_prefix(prepared)
 
     def env(self, display_env):
         return dict(display_env, WINEPREFIX=self.prefix, WINEARCH="win32", WINEDEBUG="-all",
@@ -346,6 +358,51 @@ class Wine:
         for option in ("-k", "-w"):
             subprocess.run(["wineserver", option], env=self.env(os.environ), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.stop_all()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+# A prefix's programs and libraries, which Wine only reads: the copies share
+# them with the prepared prefix by hard links. The rest (the registry, which
+# the wineserver rewrites, and a few small files) is copied.
+SHARED_SUFFIXES = (".dll", ".exe", ".drv", ".sys", ".nls", ".msstyles", ".ocx", ".acm", ".cpl", ".tlb", ".ds",
+                   ".vxd", ".com", ".ax")
+
+
+def copy_prefix(prepared):
+    """A new copy of the prepared prefix beside it, in wine-runs/, named after
+    this process; copies of processes that have ended (a run that was killed)
+    are removed first."""
+    runs = os.path.join(os.path.dirname(prepared), "wine-runs")
+    os.makedirs(runs, exist_ok=True)
+    for name in os.listdir(runs):
+        owner = name.split("-")[1] if name.count("-") >= 2 else ""
+        if owner.isdigit() and not os.path.exists("/proc/" + owner):
+            shutil.rmtree(os.path.join(runs, name), ignore_errors=True)
+    copy = tempfile.mkdtemp(prefix="prefix-%d-" % os.getpid(), dir=runs)
+
+    def share_or_copy(source, target):
+        if source.lower().endswith(SHARED_SUFFIXES):
+            try:
+                os.link(source, target)
+                return
+            except OSError:  # a file system without hard links: a copy of its own then
+                pass
+        shutil.copy2(source, target)
+
+    shutil.copytree(prepared, copy, symlinks=True, copy_function=share_or_copy, dirs_exist_ok=True)
+    return copy
+
+
+def end_with_parent():
+    """In the child before it runs the program: SIGKILL when the test that
+    started it ends, however it ends (Linux's PR_SET_PDEATHSIG)."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+PR_SET_PDEATHSIG = 1
 
 
 class Viewer:
@@ -360,7 +417,11 @@ class Viewer:
             command, env = ["wine", os.path.join(folder, "Velorin.exe")], wine.env(display.env)
         else:
             command, env = [os.path.join(folder, program)], display.env
-        self.process = subprocess.Popen([*command, *args], cwd=cwd or tempfile.gettempdir(), env=env)
+        # In a session of its own: a stopped process in its caller's process group
+        # would get SIGHUP when that group is orphaned (a shell that started the
+        # suite in the background ends). It ends with the test all the same.
+        self.process = subprocess.Popen([*command, *args], cwd=cwd or tempfile.gettempdir(), env=env,
+                                        start_new_session=True, preexec_fn=end_with_parent)
         self.cpu_seen = 0.0
         self.pause()
 
@@ -482,16 +543,38 @@ def check_overlay(shot, vertex_count):
     check(any(reads_as(mode, "Current Mode: " + name) for name in MODE_CYCLE), "fourth line reads %r" % mode)
 
 
-def pose_change(viewer, display, seconds, running=0.02):
-    """Mesh pixels that change when mostly animation time passes: the viewer
-    stays stopped while the clock runs on, then runs for `running` s of its
-    CPU time, drawing a few frames (the camera moves only 0.1 degree a frame),
-    and is stopped again. Returns the changed and the lit pixels of the mesh area."""
-    before = display.settled_grab()
-    time.sleep(seconds)
-    viewer.run_for(running)
-    after = display.settled_grab()
-    return before.changed_pixels(after, MESH_AREA), before.lit_pixels(MESH_AREA)
+def next_screen(viewer, display, previous, cpu_seconds):
+    """Lets the stopped viewer run in small slices of its CPU time until the
+    mesh area differs from `previous` (a new frame has reached the screen);
+    returns that screen."""
+    def new_frame():
+        shot = display.grab()
+        return shot if shot.region_bytes(MESH_AREA) != previous.region_bytes(MESH_AREA) else None
+
+    return wait_for(viewer, new_frame, cpu_seconds, "new frame", step=0.002)
+
+
+def largest_pose_change(viewer, display, enough_share=None):
+    """How far the mesh moves with animation time alone: the viewer stays
+    stopped for POSE_PAUSE s while the clock runs on, then runs until
+    SCREENS_AFTER_PAUSE new frames have reached the screen (or one has
+    changed by more than `enough_share` of the lit pixels). From one of these
+    screens to the next the camera turns by a few frames' steps only, while
+    the first frame drawn after the pause shows a pose POSE_PAUSE s later
+    than the last one before it. Returns the largest change from a screen to
+    the next (the first from the screen before the pause) and the lit pixels
+    before the pause."""
+    previous = display.settled_grab()
+    lit = previous.lit_pixels(MESH_AREA)
+    time.sleep(POSE_PAUSE)
+    largest = 0
+    for _ in range(SCREENS_AFTER_PAUSE):
+        shot = next_screen(viewer, display, previous, FRAMES_CPU)
+        largest = max(largest, previous.changed_pixels(shot, MESH_AREA))
+        previous = shot
+        if enough_share is not None and largest > enough_share * lit:
+            break
+    return largest, lit
 
 
 def hold_space(viewer, display):
@@ -581,11 +664,12 @@ def scenario_run(folder, display, args):
         moved = wait_for(viewer, moved_picture, FRAMES_CPU, "change of the picture")
         log("mesh pixels changed: %d of %d lit" % (moved, shot.lit_pixels(MESH_AREA)))
         # The pose changes with the clock: over 1.2 s of the 5 s cycle the
-        # wings move far more than the camera does in a few frames.
-        # A short run may not have reached the screen: run longer each time.
-        for running in (0.02, 0.05, 0.2):
-            changed, lit = pose_change(viewer, display, 1.2, running)
-            log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
+        # wings move far more than the camera does in a few frames. A pause
+        # that ends past the cycle's end restarts it at frame 00, which the
+        # cycle's end resembles; then the next pause starts near the cycle's start.
+        for _ in range(3):
+            changed, lit = largest_pose_change(viewer, display, enough_share=0.3)
+            log("pose change over %.1f s of animation: %d pixels of %d lit" % (POSE_PAUSE, changed, lit))
             if changed > 0.3 * lit:
                 break
         check(changed > 0.3 * lit, "the mesh does not move with the animation clock")
@@ -614,9 +698,10 @@ def scenario_no_morvane(folder, display, args):
         watch_loading(viewer, display)
         wait_for_lit_mesh(viewer, display)
         check_overlay(display.settled_grab(), model_vertex_count(folder))
-        changed, lit = pose_change(viewer, display, 1.2)
-        log("pose change over 1.2 s of animation without the library: %d pixels of %d lit" % (changed, lit))
-        # Only the camera's few steps show: a thin seam along the outline.
+        changed, lit = largest_pose_change(viewer, display)
+        log("pose change over %.1f s of animation without the library: %d pixels of %d lit" %
+            (POSE_PAUSE, changed, lit))
+        # Only the camera's steps show: a thin seam along the outline.
         check(changed < 0.1 * lit, "the mesh moved without the library")
         for name in MODE_CYCLE[1:]:
             display.press_space()
@@ -662,28 +747,30 @@ def scenario_broken_drawn_mesh(folder, display, args):
     loading line stays on the screen, and the loop still ends on a click."""
     viewer = Viewer(folder, display, wine=args.wine)
     try:
-        # Step through the loading until the line of file 12 has been followed
-        # by one of file 00 (the last two loads).
-        last_file = "Please Wait - Loading... /Vostrane_lores_12.x"
-        state = {"previous": None, "seen last file": False}
+        # Step through the loading until a line of file 00 follows one of
+        # another file: the last loads (entry 13 and the drawn mesh) are of
+        # file 00 again. Any of files 01 to 12 will do, so a line that went by
+        # between two looks, or that OCR misread, cannot hold the wait up.
+        first_file = "Please Wait - Loading... /Vostrane_lores_00.x"
+        later_files = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(1, 13)]
+        state = {"previous": None, "seen later file": False}
 
-        def last_two_loads():
+        def last_loads():
             shot = display.grab()
             region = shot.region_bytes(LOADING_RECT)
             if region == state["previous"]:
                 return False
             state["previous"] = region
             line = ocr(shot, LOADING_RECT)
-            state["seen last file"] = state["seen last file"] or reads_as(line, last_file)
-            return state["seen last file"] and reads_as(line, "Please Wait - Loading... /Vostrane_lores_00.x")
+            state["seen later file"] = state["seen later file"] or any(reads_as(line, text) for text in later_files)
+            return state["seen later file"] and reads_as(line, first_file)
 
-        wait_for(viewer, last_two_loads, LOADING_CPU, "loading lines of file 12 and then 00", step=0.003)
+        wait_for(viewer, last_loads, LOADING_CPU, "loading line of file 00 after one of files 01 to 12", step=0.003)
         # Many passes of the loop, each of whose frames fails.
         viewer.run_for(1.0)
         check(viewer.running(), "the viewer ended by itself")
         shot = display.settled_grab()
-        check(reads_as(ocr(shot, LOADING_RECT), "Please Wait - Loading... /Vostrane_lores_00.x"),
-              "the screen does not keep the last loading line")
+        check(reads_as(ocr(shot, LOADING_RECT), first_file), "the screen does not keep the last loading line")
         check(shot.text_pixels(HELP_RECT) == 0, "an overlay line was drawn without a mesh")
         end_with_click(viewer, display)
     finally:
@@ -1077,7 +1164,9 @@ def main():
             ocr_merges_slash_v = True
             # Under Wine every message goes through the wineserver, a process of its
             # own whose CPU time the viewer's does not count: on a busy machine the
-            # viewer can spin through many passes before a click reaches it.
+            # viewer can spin through many passes before a click reaches it. And
+            # Direct3D's threads wait for each other spinning (the program for its
+            # drawing thread, that one for work), so CPU time passes with no frame.
             FRAMES_CPU *= 4
             LOADING_CPU *= 2
         else:
@@ -1131,7 +1220,7 @@ def main():
         return 1
     finally:
         if args.wine:
-            args.wine.stop_all()
+            args.wine.close()
         if display:
             display.close()
         shutil.rmtree(work, ignore_errors=True)

@@ -288,7 +288,7 @@ def run_d3d8(capture, out, wine):
         done = subprocess.run(["wine", capture, "--fps", "3", out], cwd=os.path.dirname(capture),
                               env=wine.env(display.env), capture_output=True, text=True, timeout=300)
     finally:
-        wine.stop_all()
+        wine.close()  # ends its wineserver and removes its copy of the prefix
         display.close()
     if done.returncode != 0:
         raise Failed("Direct3D 8 capture failed (%d): %s" % (done.returncode, done.stderr))

@@ -60,11 +60,8 @@ def main():
             e2e.check_overlay(shot, count)
             if args.screenshot:
                 shot.save_png(args.screenshot)
-            for running in (0.02, 0.05, 0.2):
-                changed, lit = e2e.pose_change(viewer, display, 1.2, running)
-                e2e.log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
-                if changed > 0.1 * lit:
-                    break
+            changed, lit = e2e.largest_pose_change(viewer, display, enough_share=0.1)
+            e2e.log("pose change over %.1f s of animation: %d pixels of %d lit" % (e2e.POSE_PAUSE, changed, lit))
             e2e.check(changed > 0.1 * lit, "the imported cube does not move with the animation clock")
             e2e.end_with_click(viewer, display)
         finally:
