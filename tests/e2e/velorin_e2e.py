@@ -1089,11 +1089,8 @@ def scenario_gltf(folder, display, args):
         shot = display.settled_grab()
         check_overlay(shot, args.vertices)
         if not args.gltf:
-            for running in (0.02, 0.05, 0.2):
-                changed, lit = pose_change(viewer, display, 1.2, running)
-                log("pose change over 1.2 s of animation: %d pixels of %d lit" % (changed, lit))
-                if changed > 0.3 * lit:
-                    break
+            changed, lit = largest_pose_change(viewer, display, enough_share=0.3)
+            log("pose change over %.1f s of animation: %d pixels of %d lit" % (POSE_PAUSE, changed, lit))
             check(changed > 0.3 * lit, "the imported gull does not move with the animation clock")
         end_with_click(viewer, display)
         check_stderr_lines(viewer, [])
