@@ -60,7 +60,14 @@ int makeFolder(int parentFd, const std::string& stem, std::string& name)
     return EEXIST;
 }
 
-const char* kindOf(mode_t mode)
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+const char* fileKind(mode_t mode)
 {
     if (S_ISDIR(mode))
         return "a folder";
@@ -76,13 +83,6 @@ const char* kindOf(mode_t mode)
         return "a symbolic link";
     return "not a regular file";
 }
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
 
 SetOutput::SetOutput(std::filesystem::path folder, OutputOptions options)
     : folder_(std::move(folder)), options_(std::move(options))
@@ -118,7 +118,7 @@ std::string SetOutput::makeParents(const std::filesystem::path& parent)
         if (::stat(path.c_str(), &status) == 0) {
             if (S_ISDIR(status.st_mode))
                 continue;
-            return shown() + ": cannot create the folder: " + path.string() + " is " + kindOf(status.st_mode) +
+            return shown() + ": cannot create the folder: " + path.string() + " is " + fileKind(status.st_mode) +
                 ", not a folder";
         }
         if (::mkdir(path.c_str(), 0777) == 0) {
@@ -144,7 +144,7 @@ std::string SetOutput::begin()
     struct stat status;
     if (::stat(folder_.c_str(), &status) == 0) {
         if (!S_ISDIR(status.st_mode))
-            return shown() + ": " + kindOf(status.st_mode) + ", not a folder";
+            return shown() + ": " + fileKind(status.st_mode) + ", not a folder";
         target = std::filesystem::canonical(folder_, error);
         if (error)
             return shown() + ": " + error.message();
@@ -187,7 +187,7 @@ std::string SetOutput::begin()
     // Under the lock: the folder as it is now (the writer waited for may have made it).
     if (::fstatat(parentFd_, name_.c_str(), &target_, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISDIR(target_.st_mode))
-            return shown() + ": " + kindOf(target_.st_mode) + ", not a folder";
+            return shown() + ": " + fileKind(target_.st_mode) + ", not a folder";
         targetFd_ = ::openat(parentFd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (targetFd_ < 0 || ::fstat(targetFd_, &target_) != 0)
             return shown() + ": cannot open the folder: " + errorText(errno);
@@ -226,7 +226,7 @@ std::string SetOutput::checkReplaceable(const std::string& name) const
         return {};
     if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))
         return {};
-    return shown(name) + ": " + kindOf(status.st_mode) +
+    return shown(name) + ": " + fileKind(status.st_mode) +
         ", not a file: a set's files replace only files and symbolic links; the set is not written";
 }
 

@@ -63,6 +63,9 @@ struct OutputOptions {
     std::function<int(OutputStep step, const std::string& name)> fault;
 };
 
+// What a file that is not a regular file is, for messages: "a folder", "a FIFO", ...
+const char* fileKind(mode_t mode);
+
 class SetOutput {
 public:
     explicit SetOutput(std::filesystem::path folder, OutputOptions options = {});

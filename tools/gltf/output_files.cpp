@@ -1,4 +1,5 @@
 #include "gltf/output_files.h"
+#include "generator/set_output.h"
 #include "generator/signal_cleanup.h"
 #include "generator/write_bytes.h"
 
@@ -8,24 +9,6 @@
 #include <unistd.h>
 
 namespace keyframes::gltf {
-namespace {
-
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
-}
-
-}  // namespace
 
 std::string writeFilesTogether(
     const std::filesystem::path& folder, const std::vector<OutputFile>& files, const OutputOptions& options)
@@ -54,7 +37,7 @@ std::string writeFileWhole(
         if (S_ISLNK(status.st_mode))
             return shown + ": a symbolic link, which is not written through: name the file itself";
         if (!S_ISREG(status.st_mode))
-            return shown + ": " + kindOf(status.st_mode) + ", not a regular file: only a regular file is replaced";
+            return shown + ": " + fileKind(status.st_mode) + ", not a regular file: only a regular file is replaced";
         mode = status.st_mode & 07777;
     } else if (errno != ENOENT) {
         return shown + ": " + errorText(errno);
