@@ -174,9 +174,31 @@ public:
         Plain("Clear",
             Str(rectCount) + ", " + Str(flags) + ", " + FormatHex(color) + ", " + FormatFloat(z) + ", " + Str(stencil));
     }
-    void BeginScene() override { Plain("BeginScene", ""); }
-    void EndScene() override { Plain("EndScene", ""); }
-    void Present() override { Plain("Present", ""); }
+    // The scene order that real devices hold to: one scene at a time, and
+    // Present only outside it. A refused call fails as a made-to-fail one does.
+    void BeginScene() override
+    {
+        const auto call = state().Log("BeginScene", "BeginScene()");
+        if (inScene_)
+            state().Fail(call, "a scene is already open");
+        state().ThrowIfFailing(call);
+        inScene_ = true;
+    }
+    void EndScene() override
+    {
+        const auto call = state().Log("EndScene", "EndScene()");
+        if (!inScene_)
+            state().Fail(call, "no scene is open");
+        inScene_ = false;  // a made-to-fail EndScene still ends the scene
+        state().ThrowIfFailing(call);
+    }
+    void Present() override
+    {
+        const auto call = state().Log("Present", "Present()");
+        if (inScene_)
+            state().Fail(call, "the scene is still open");
+        state().ThrowIfFailing(call);
+    }
     void SetMaterial(const Material& material) override { Plain("SetMaterial", Format(material)); }
     void SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture) override
     {
@@ -188,6 +210,8 @@ private:
     {
         state().ThrowIfFailing(state().Log(name, std::string(name) + "(" + arguments + ")"));
     }
+
+    bool inScene_ = false;
 };
 
 class RecordingDirect3D final : public platform::Direct3D, public Object {

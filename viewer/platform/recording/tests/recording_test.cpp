@@ -79,6 +79,31 @@ TEST(RecordingFailures, NthCallFromNowAndEveryCall)
     EXPECT_EQ(check(), kResultOk);
 }
 
+// Shell tests cannot pass on a call order that a real device would refuse.
+TEST(RecordingDevice, RefusesTheSceneOrdersThatDevicesRefuse)
+{
+    Platform p;
+    auto device = p.Graphics().CreateDirectX()->Direct3DCreate()->CreateDevice(kAdapterDefault, kDeviceTypeHardware, 0,
+        kCreateSoftwareVertexProcessing, *std::make_unique<PresentParameters>());
+    EXPECT_THROW(device->EndScene(), Failure) << "an EndScene with no scene open";
+    device->BeginScene();
+    EXPECT_THROW(device->BeginScene(), Failure) << "a second BeginScene";
+    EXPECT_THROW(device->Present(), Failure) << "a Present inside the scene";
+    EXPECT_EQ(p.Calls().back().result, "fails");
+    device->EndScene();
+    EXPECT_NO_THROW(device->Present());
+
+    // Calls made to fail keep the order: a failed BeginScene opens nothing, a
+    // failed EndScene still ends the scene.
+    p.FailCall("BeginScene");
+    EXPECT_THROW(device->BeginScene(), Failure);
+    EXPECT_NO_THROW(device->Present());
+    device->BeginScene();
+    p.FailCall("EndScene");
+    EXPECT_THROW(device->EndScene(), Failure);
+    EXPECT_NO_THROW(device->BeginScene());
+}
+
 TEST(RecordingMeshes, EachLoadIsIndependentAndVertexRangesAreChecked)
 {
     Platform p;
