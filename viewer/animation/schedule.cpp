@@ -2,7 +2,6 @@
 
 #include "platform/window.h"
 
-#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -10,8 +9,6 @@ namespace animation {
 
 namespace {
 
-// The schedule's own divisor: one less than the key frames, a constant.
-constexpr double kSegments = kKeyFrameCount - 1;
 constexpr int kLastIndex = kKeyFrameCount - 1;
 
 void CheckIndex(int index)
@@ -35,11 +32,7 @@ KeyFrame LoadScheduled(
 int32_t ScheduleTime(int index, int32_t animLength)
 {
     CheckIndex(index);
-    if (index == 0)
-        return 0;
-    // |index / kSegments| <= 1, so the product stays within 32 bits; nearbyint rounds
-    // half to even in the default rounding mode.
-    return static_cast<int32_t>(std::nearbyint(index / kSegments * animLength));
+    return keyset::keyFrameTimeMs(index, animLength);
 }
 
 std::string ScheduleFileName(int index)

@@ -4,6 +4,7 @@
 #include "animation/generate.h"
 #include "animation/keyframe.h"
 #include <keyset/files.h>
+#include <keyset/schedule.h>
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ class Window;
 namespace animation {
 
 inline constexpr int16_t kKeyFrameCount = keyset::kKeyFrameCount;
-inline constexpr int32_t kAnimLength = 5000;
+inline constexpr int32_t kAnimLength = keyset::kCycleMs;
 
 // Time of entry i (0..13): round-half-even(i / 13.0 * animLength); entry 0 is 0.
 int32_t ScheduleTime(int index, int32_t animLength);

@@ -6,7 +6,7 @@
 #include "animation/schedule.h"
 #include "platform/recording/recording.h"
 
-#include "animation/shared_library.h"
+#include "platform/library.h"
 
 #include <array>
 #include <cstring>
@@ -73,11 +73,11 @@ public:
     explicit SharedLibrary(const std::string& path)
     {
         std::string error;
-        handle_ = OpenLibrary(path, error);
+        handle_ = platform::OpenLibrary(path, error);
         if (handle_ == nullptr)
             throw std::runtime_error("cannot load " + path + ": " + error);
     }
-    ~SharedLibrary() { CloseLibrary(handle_); }
+    ~SharedLibrary() { platform::CloseLibrary(handle_); }
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
@@ -85,7 +85,7 @@ public:
     Function Get(const char* name) const
     {
         std::string error;
-        void* symbol = FindSymbol(handle_, name, error);
+        void* symbol = platform::FindSymbol(handle_, name, error);
         if (symbol == nullptr)
             throw std::runtime_error(std::string("no ") + name + ": " + error);
         Function function;
