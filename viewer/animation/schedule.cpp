@@ -1,5 +1,6 @@
 #include "animation/schedule.h"
 
+#include "platform/path_separator.h"
 #include "platform/window.h"
 
 #include <set>
@@ -24,7 +25,7 @@ KeyFrame LoadScheduled(
     const std::string& fileName, int32_t time, LoadingContext& context, const std::string& keyFrameFolder)
 {
     const std::string folder = keyFrameFolder.empty() ? context.window.ProgramFolder() : keyFrameFolder;
-    return GenerateKeyFrame(folder + fileName, folder + "/", time, context);
+    return GenerateKeyFrame(folder + fileName, folder + platform::kPathSeparator, time, context);
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ int32_t ScheduleTime(int index, int32_t animLength)
 std::string ScheduleFileName(int index)
 {
     CheckIndex(index);
-    return "/" + keyset::fileName(keyset::fileOfKeyFrame(index));
+    return platform::kPathSeparator + keyset::fileName(keyset::fileOfKeyFrame(index));
 }
 
 int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder)

@@ -4,6 +4,8 @@
 
 #include "animation/keyframe.h"
 #include "animation/schedule.h"
+#include "platform/path_separator.h"
+#include "platform/recording/format.h"
 #include "platform/recording/recording.h"
 
 #include "platform/library.h"
@@ -15,6 +17,12 @@
 #include <vector>
 
 namespace animation::testing {
+
+// A file of a folder as the viewer names it, with the platform's separator.
+inline std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder + platform::kPathSeparator + name;
+}
 
 // Vertex v of key frame k, distinct for every (k, v).
 inline std::array<float, 6> SampleVertex(int k, int v)
