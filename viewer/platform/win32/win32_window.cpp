@@ -12,10 +12,10 @@ namespace {
 constexpr const char* kClassName = "VelorinMainWindow";
 // What the console's break handler posts: a close request from outside the window system.
 constexpr UINT kConsoleCloseMessage = WM_APP + 1;
-// A normal caption, no title-bar buttons (no system menu), a fixed dialog frame;
-// the hidden owner keeps it out of the task bar.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-constexpr DWORD kExtendedStyle = WS_EX_DLGMODALFRAME;
+// A caption, no title-bar buttons (no system menu), a fixed frame; a tool
+// window stays out of the task bar.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+constexpr DWORD kExtendedStyle = WS_EX_TOOLWINDOW;
 // A desktop window: its system menu with the close button and minimise, still a
 // fixed frame, in the task bar.
 constexpr DWORD kDesktopStyle = kStyle | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -59,8 +59,6 @@ int16_t CurrentShiftState()
 Win32Window::Win32Window(const WindowDesign& design)
 {
     RegisterWindowClass(&WindowProcedure);
-    if (!design.desktopWindow)
-        owner_ = std::make_unique<HiddenOwner>();
     // The design places the client area; the frame goes around it.
     const DWORD style = design.desktopWindow ? kDesktopStyle : kStyle;
     const DWORD extendedStyle = design.desktopWindow ? kDesktopExtendedStyle : kExtendedStyle;
@@ -70,9 +68,8 @@ Win32Window::Win32Window(const WindowDesign& design)
     // A desktop window goes where the system puts new windows.
     const int left = design.desktopWindow ? CW_USEDEFAULT : frame.left;
     const int top = design.desktopWindow ? CW_USEDEFAULT : frame.top;
-    window_ =
-        CreateWindowExA(extendedStyle, kClassName, design.caption.c_str(), style, left, top, frame.right - frame.left,
-            frame.bottom - frame.top, owner_ ? owner_->Native() : nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    window_ = CreateWindowExA(extendedStyle, kClassName, design.caption.c_str(), style, left, top,
+        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (window_ == nullptr)
         throw Failure(SystemError("CreateWindowEx"));
     consoleBreak_ = std::make_unique<ConsoleBreak>(window_, kConsoleCloseMessage);

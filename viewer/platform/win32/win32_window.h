@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/win32/console_break.h"
-#include "platform/win32/hidden_owner.h"
 #include "platform/window.h"
 
 #include <windows.h>
@@ -30,8 +29,6 @@ public:
     std::shared_ptr<FontDescription> NewFontDescription() override;
 
     HWND Native() const { return window_; }
-    // The hidden window that owns the full-screen one; null for a desktop window.
-    HWND Owner() const { return owner_ ? owner_->Native() : nullptr; }
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,7 +36,6 @@ private:
     bool Handle(UINT message, WPARAM wParam);
     void Close() noexcept;
 
-    std::unique_ptr<HiddenOwner> owner_;  // declared first: destroyed after the window
     HWND window_ = nullptr;
     std::unique_ptr<ConsoleBreak> consoleBreak_;
     WindowEvents* sink_ = nullptr;

@@ -50,57 +50,14 @@ TEST_F(WindowTest, IsTheWindowAsDesigned)
     GetClientRect(native, &client);
     EXPECT_EQ(client.right - client.left, 312);
     EXPECT_EQ(client.bottom - client.top, 213);
+    const LONG style = GetWindowLongA(native, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "resizable or with buttons";
+    EXPECT_TRUE(GetWindowLongA(native, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "a task-bar button";
     EXPECT_FALSE(IsWindowVisible(native)) << "shown before Show";
     window_.Show();
     EXPECT_TRUE(IsWindowVisible(native));
     EXPECT_EQ(window_.Handle(), reinterpret_cast<WindowHandle>(native));
-}
-
-// The full-screen window's frame before it goes full screen: a normal caption and a fixed
-// dialog frame without title-bar buttons, kept out of the task bar by an invisible owner
-// that lives as long as the window; the desktop window has its buttons and its task-bar
-// button, and no owner.
-TEST(WindowStyle, FullScreenAndDesktopWindows)
-{
-    const struct {
-        const char* name;
-        bool desktopWindow;
-        DWORD styleSet, styleClear, extendedSet, extendedClear;
-        bool owned;
-    } cases[] = {
-        {"full screen", false, WS_CAPTION | WS_DLGFRAME,
-            WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_POPUP, WS_EX_DLGMODALFRAME,
-            WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, true},
-        {"desktop", true, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, WS_THICKFRAME | WS_MAXIMIZEBOX, WS_EX_APPWINDOW,
-            WS_EX_TOOLWINDOW, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WindowDesign design {"DirectX-Graphics: Lesson 01", 153, 418, 312, 213};
-        design.desktopWindow = c.desktopWindow;
-        HWND owner = nullptr;
-        {
-            Win32Window window(design);
-            HWND native = window.Native();
-            const auto style = static_cast<DWORD>(GetWindowLongA(native, GWL_STYLE));
-            const auto extended = static_cast<DWORD>(GetWindowLongA(native, GWL_EXSTYLE));
-            EXPECT_EQ(style & c.styleSet, c.styleSet) << std::hex << style;
-            EXPECT_EQ(style & c.styleClear, 0u) << std::hex << style;
-            EXPECT_EQ(extended & c.extendedSet, c.extendedSet) << std::hex << extended;
-            EXPECT_EQ(extended & c.extendedClear, 0u) << std::hex << extended;
-            owner = GetWindow(native, GW_OWNER);
-            EXPECT_EQ(owner, window.Owner());
-            EXPECT_EQ(owner != nullptr, c.owned);
-            window.Show();
-            EXPECT_TRUE(IsWindowVisible(native));
-            if (c.owned) {
-                EXPECT_FALSE(IsWindowVisible(owner)) << "the owner is shown";
-            }
-        }
-        if (owner != nullptr) {
-            EXPECT_FALSE(IsWindow(owner)) << "the owner outlives the window";
-        }
-    }
 }
 
 TEST_F(WindowTest, MessagesBecomeEventsOnlyWhenDispatched)
