@@ -139,8 +139,9 @@ def library_group(word):
 class Tree:
     """One build tree: its targets, where each is defined, what each includes and links."""
 
-    def __init__(self, root, source):
+    def __init__(self, root, source, ninja):
         self.root = root
+        self.ninja = ninja
         self.source = source
         self.folder = {}                  # target -> folder of its CMakeLists, relative to source
         self.includes = defaultdict(set)  # target -> {(object's source, header)}
@@ -192,7 +193,7 @@ class Tree:
                         self.links[target].add(word)
 
     def read_deps(self):
-        deps = subprocess.run(["ninja", "-C", self.root, "-t", "deps"], capture_output=True, text=True,
+        deps = subprocess.run([self.ninja, "-C", self.root, "-t", "deps"], capture_output=True, text=True,
                               check=True).stdout
         current = None
         for line in deps.splitlines():
@@ -294,8 +295,10 @@ class Checker:
             if path is not None:
                 linked = tree.archives.get(os.path.relpath(path, tree.root))
             if linked is not None:
-                if linked not in allowed and not self.is_foreign(tree.folder.get(linked, "")) or \
-                        linked in ("Morvane", "morvane_kernels") and "Morvane" not in allowed:
+                # GoogleTest, built from its source in the Windows tree, is the group of its headers.
+                if tree.folder.get(linked, "").startswith("googletest"):
+                    linked = "gtest"
+                if linked not in allowed:
                     self.problems.append(f"{tree.root}/build.ninja: {target} -> {linked}: links {word}, "
                                          f"which {target}'s row does not allow")
                 continue
@@ -367,6 +370,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True)
     parser.add_argument("--layout", required=True)
+    parser.add_argument("--ninja", default="ninja", help="the Ninja program that built the trees")
     parser.add_argument("--build", action="append", default=[], help="a Ninja build tree (repeatable)")
     parser.add_argument("--build-if-built", action="append", default=[], help="a Ninja build tree, if built")
     options = parser.parse_args()
@@ -382,7 +386,7 @@ def main():
         if not os.path.exists(os.path.join(root, ".ninja_deps")):
             print(f"{root}: no .ninja_deps: the tree has not been built", file=sys.stderr)
             return 1
-        tree = Tree(root, options.source)
+        tree = Tree(root, options.source, options.ninja)
         trees.append(tree)
         checker.check_tree(tree)
     checker.check_readme(os.path.join(options.source, "README.md"), trees)
