@@ -205,10 +205,12 @@ class Tree:
                     self.folder[current[0]] = self.folder_of_object_dir(obj)
             elif current and line.strip():
                 path = os.path.normpath(os.path.join(self.root, line.strip()))
-                if current[1] is None:
-                    current[1] = path  # the first dependency is the source file itself
+                if path.endswith((".c", ".cc", ".cpp", ".cxx")):
+                    current[1] = path  # the object's own source
+                elif os.path.basename(path).endswith(".txt"):
+                    continue  # the sanitizer's ignore list, which clang names among the dependencies
                 else:
-                    self.includes[current[0]].add((current[1], path))
+                    self.includes[current[0]].add((current[1] or obj, path))
 
 
 class Checker:
