@@ -317,9 +317,24 @@ def ocr(image, rect):
 
 # GDI sets the slash of "/Vostrane" so close to the V (Wine's DejaVu Sans) that
 # OCR reads the pair as one or two letters: V, VV, MV, M, W, (V. Under Wine that
-# reading stands for "/V".
-SLASH_V_READINGS = re.compile(r"(?:/V|V/|VV|MV|WV|\(V|M|W|V)(?=ostrane)")
+# reading stands for the separator and the V; a separator read as the other one is
+# not taken for it.
 ocr_merges_slash_v = False
+
+# The separator between the program's folder and a key frame's name in the loading
+# lines: Velorin.exe writes the Windows one.
+loading_separator = "/"
+
+
+def separator_v_readings():
+    sep = re.escape(loading_separator)
+    return re.compile(r"(?:%sV|V%s|VV|MV|WV|\(V|M|W|V)(?=ostrane)" % (sep, sep))
+
+
+def loading_line(file):
+    """The loading line of key-frame file `file` (0 .. 12), as the viewer that runs writes it."""
+    return "Please Wait - Loading... %sVostrane_lores_%02d.x" % (loading_separator, file)
+
 
 # A number as OCR reads it in this font: O for a zero; l, I or | for a one, and
 # a one set close to the next digit as "1/" (GDI's text under Wine).
@@ -333,7 +348,7 @@ def reads_as(read, expected):
     cannot tell them apart in this font."""
     def canonical(text):
         if ocr_merges_slash_v:
-            text = SLASH_V_READINGS.sub("/V", text)
+            text = separator_v_readings().sub(lambda _: loading_separator + "V", text)
         return re.sub(r"[\s_]", "", text).translate(str.maketrans("OlI", "011"))
     return canonical(read) == canonical(expected)
 
@@ -647,7 +662,7 @@ def scenario_run(folder, display, args):
         check(len(loading) >= 2, "fewer than two loading lines were seen")
         # What the viewer must show, written out here rather than taken from the
         # program's own table of names (keyset/include/keyset/files.h).
-        expected = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(13)]
+        expected = [loading_line(k) for k in range(13)]
         for line in loading:
             check(any(reads_as(line, text) for text in expected), "loading line reads %r" % line)
         wait_for_lit_mesh(viewer, display)
@@ -751,8 +766,8 @@ def scenario_broken_drawn_mesh(folder, display, args):
         # another file: the last loads (entry 13 and the drawn mesh) are of
         # file 00 again. Any of files 01 to 12 will do, so a line that went by
         # between two looks, or that OCR misread, cannot hold the wait up.
-        first_file = "Please Wait - Loading... /Vostrane_lores_00.x"
-        later_files = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(1, 13)]
+        first_file = loading_line(0)
+        later_files = [loading_line(k) for k in range(1, 13)]
         state = {"previous": None, "seen later file": False}
 
         def last_loads():
@@ -822,7 +837,7 @@ def scenario_keyframes(folder, display, _args):
     viewer = Viewer(folder, display, args=["--keyframes", "sets/gull/"], cwd=work)
     try:
         loading, _ = watch_loading(viewer, display)
-        check(any(reads_as(line, "Please Wait - Loading... /Vostrane_lores_00.x") for line in loading),
+        check(any(reads_as(line, loading_line(0)) for line in loading),
               "no loading line of file 00 was seen: %r" % loading)
         wait_for_lit_mesh(viewer, display)
         check_overlay(display.settled_grab(), model_vertex_count(os.path.join(work, "sets", "gull")))
@@ -1081,7 +1096,7 @@ def scenario_gltf(folder, display, args):
     try:
         loading, _ = watch_loading(viewer, display)
         log("loading lines seen: %r" % loading)
-        expected = ["Please Wait - Loading... /Vostrane_lores_%02d.x" % k for k in range(13)]
+        expected = [loading_line(k) for k in range(13)]
         check(loading, "no loading line was seen")
         for line in loading:
             check(any(reads_as(line, text) for text in expected), "loading line reads %r" % line)
@@ -1157,8 +1172,9 @@ def main():
         if args.wine_prefix:
             check(args.scenario in WINE_SCENARIOS, "the %s scenario is the Linux viewer's" % args.scenario)
             args.wine = Wine(args.wine_prefix)
-            global ocr_merges_slash_v, FRAMES_CPU, LOADING_CPU
+            global ocr_merges_slash_v, loading_separator, FRAMES_CPU, LOADING_CPU
             ocr_merges_slash_v = True
+            loading_separator = "\\"
             # Under Wine every message goes through the wineserver, a process of its
             # own whose CPU time the viewer's does not count: on a busy machine the
             # viewer can spin through many passes before a click reaches it. And

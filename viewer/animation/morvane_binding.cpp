@@ -1,6 +1,6 @@
 #include "animation/morvane_binding.h"
 
-#include "animation/shared_library.h"
+#include "platform/library.h"
 #include "platform/message_text.h"
 #include "platform/types.h"
 
@@ -29,7 +29,7 @@ MorvaneBinding::MorvaneBinding(std::string libraryName, MessageSink messages)
 MorvaneBinding::~MorvaneBinding()
 {
     if (library_ != nullptr)
-        CloseLibrary(library_);
+        platform::CloseLibrary(library_);
 }
 
 void* MorvaneBinding::Symbol(const char* name)
@@ -37,17 +37,17 @@ void* MorvaneBinding::Symbol(const char* name)
     std::string error;
     void* library = library_;
     if (library == nullptr) {
-        library = OpenLibrary(libraryName_, error);
+        library = platform::OpenLibrary(libraryName_, error);
         if (library == nullptr)
             Fail("cannot load " + platform::QuotedName(libraryName_) + ": " + error +
                 "; the mesh stands still in its first pose");
     }
-    void* symbol = FindSymbol(library, name, error);
+    void* symbol = platform::FindSymbol(library, name, error);
     if (symbol == nullptr) {
         // The library is kept only once something has been found in it, so a
         // library that lacks the function is looked for afresh next time.
         if (library_ == nullptr)
-            CloseLibrary(library);
+            platform::CloseLibrary(library);
         Fail("cannot find " + std::string(name) + " in " + platform::QuotedName(libraryName_) + ": " + error);
     }
     library_ = library;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "animation/messages.h"
-#include "animation/shared_library.h"
+#include "animation/morvane_library_name.h"
 
 #include <morvane.h>
 

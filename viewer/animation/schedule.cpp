@@ -1,8 +1,8 @@
 #include "animation/schedule.h"
 
+#include "platform/path_separator.h"
 #include "platform/window.h"
 
-#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -10,8 +10,6 @@ namespace animation {
 
 namespace {
 
-// The schedule's own divisor: one less than the key frames, a constant.
-constexpr double kSegments = kKeyFrameCount - 1;
 constexpr int kLastIndex = kKeyFrameCount - 1;
 
 void CheckIndex(int index)
@@ -27,7 +25,7 @@ KeyFrame LoadScheduled(
     const std::string& fileName, int32_t time, LoadingContext& context, const std::string& keyFrameFolder)
 {
     const std::string folder = keyFrameFolder.empty() ? context.window.ProgramFolder() : keyFrameFolder;
-    return GenerateKeyFrame(folder + fileName, folder + "/", time, context);
+    return GenerateKeyFrame(folder + fileName, folder + platform::kPathSeparator, time, context);
 }
 
 }  // namespace
@@ -35,17 +33,13 @@ KeyFrame LoadScheduled(
 int32_t ScheduleTime(int index, int32_t animLength)
 {
     CheckIndex(index);
-    if (index == 0)
-        return 0;
-    // |index / kSegments| <= 1, so the product stays within 32 bits; nearbyint rounds
-    // half to even in the default rounding mode.
-    return static_cast<int32_t>(std::nearbyint(index / kSegments * animLength));
+    return keyset::keyFrameTimeMs(index, animLength);
 }
 
 std::string ScheduleFileName(int index)
 {
     CheckIndex(index);
-    return "/" + keyset::fileName(keyset::fileOfKeyFrame(index));
+    return platform::kPathSeparator + keyset::fileName(keyset::fileOfKeyFrame(index));
 }
 
 int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder)

@@ -1,6 +1,5 @@
 #include "shell/camera.h"
 
-#include "animation/vector_helpers.h"
 #include "platform/d3dmath.h"
 
 #include <cmath>
@@ -27,8 +26,8 @@ platform::Vector3 OrbitEye(float angle)
     constexpr float kRadiansPerDegree = 0.017453292f;
     // The angle in radians is a 32-bit float; sine, cosine and the sums are in double.
     const double a = static_cast<float>(static_cast<double>(angle) * kRadiansPerDegree);
-    return animation::MakeVector(static_cast<float>(75.0 * std::sin(a)), static_cast<float>(75.0 * std::cos(a)),
-        static_cast<float>(10.0 * std::cos(a) + 50.0));
+    return platform::Vector3 {static_cast<float>(75.0 * std::sin(a)), static_cast<float>(75.0 * std::cos(a)),
+        static_cast<float>(10.0 * std::cos(a) + 50.0)};
 }
 
 platform::Matrix4 ModelWorldMatrix()

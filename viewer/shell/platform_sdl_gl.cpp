@@ -1,20 +1,17 @@
 // The platform on Linux: an SDL2 window, OpenGL 3.3 drawing on it.
 #include "shell/platform_choice.h"
 
-#include "platform/gl/gl_graphics.h"
-#include "platform/sdl/sdl_gl_window.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/gl/gl_factory.h"
+#include "platform/sdl/sdl_factory.h"
 
 namespace shell {
 
 Platform CreatePlatform(const platform::WindowDesign& design)
 {
-    auto window = std::make_unique<platform::sdl::SdlWindow>(design);
-    auto graphics = std::make_unique<platform::gl::GlGraphicsSystem>(
-        std::make_shared<platform::sdl::SdlGlWindow>(window->Native()));
+    auto window = platform::sdl::CreateWindowWithGlSurface(design);
     Platform chosen;
-    chosen.window = std::move(window);
-    chosen.graphics = std::move(graphics);
+    chosen.graphics = platform::gl::CreateGlGraphicsSystem(std::move(window.surface));
+    chosen.window = std::move(window.window);
     return chosen;
 }
 

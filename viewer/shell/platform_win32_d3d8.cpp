@@ -1,15 +1,15 @@
 // The platform on Windows: a Win32 window, Direct3D 8 drawing on it.
 #include "shell/platform_choice.h"
 
-#include "platform/d3d8/d3d8_graphics.h"
-#include "platform/win32/win32_window.h"
+#include "platform/d3d8/d3d8_factory.h"
+#include "platform/win32/win32_factory.h"
 
 namespace shell {
 
 Platform CreatePlatform(const platform::WindowDesign& design)
 {
-    auto window = std::make_unique<platform::win32::Win32Window>(design);
-    auto graphics = std::make_unique<platform::d3d8::D3d8GraphicsSystem>(window->Native());
+    auto window = platform::win32::CreateWin32Window(design);
+    auto graphics = platform::d3d8::CreateD3d8GraphicsSystem(window->Handle());
     Platform chosen;
     chosen.window = std::move(window);
     chosen.graphics = std::move(graphics);

@@ -1,7 +1,7 @@
-// The key-frame times that the glTF modes use are the viewer's own schedule.
-#include "animation/schedule.h"
+// The key-frame times that the glTF modes use are the viewer's own schedule (keyset/schedule.h).
 #include "gltf/keyframe_times.h"
 #include <keyset/files.h>
+#include <keyset/schedule.h>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@ namespace {
 
 TEST(KeyFrameTimes, AreTheViewersSchedule)
 {
-    ASSERT_EQ(animation::kKeyFrameCount, keyset::kFileCount + 1);
-    ASSERT_EQ(animation::kAnimLength, kCycleMs);
+    ASSERT_EQ(keyset::kKeyFrameCount, keyset::kFileCount + 1);
+    ASSERT_EQ(keyset::kCycleMs, kCycleMs);
     for (int entry = 0; entry <= keyset::kFileCount; ++entry)
-        EXPECT_EQ(keyFrameTimeMs(entry), animation::ScheduleTime(entry, animation::kAnimLength)) << "entry " << entry;
+        EXPECT_EQ(keyFrameTimeMs(entry), keyset::keyFrameTimeMs(entry)) << "entry " << entry;
 }
 
 }  // namespace

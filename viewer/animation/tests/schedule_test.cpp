@@ -1,5 +1,6 @@
 // The schedule and filling the key-frame store from it.
 #include "animation/schedule.h"
+#include "platform/message_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(Schedule, TimesAndFiles)
     const char* const files[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "00"};
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(ScheduleTime(i, 5000), times[i]) << i;
-        EXPECT_EQ(ScheduleFileName(i), std::string("/Vostrane_lores_") + files[i] + ".x");
+        EXPECT_EQ(ScheduleFileName(i), platform::kPathSeparator + std::string("Vostrane_lores_") + files[i] + ".x");
     }
     // The rule, not a table: another length scales with it.
     EXPECT_EQ(ScheduleTime(1, 1000), 77);  // 76.92
@@ -49,17 +50,22 @@ protected:
             mesh.textureNames = {"plumage.bmp"};
             p.AddMesh("/opt/velorin" + ScheduleFileName(file), mesh);
         }
-        p.AddTexture("/opt/velorin/plumage.bmp");
+        p.AddTexture(testing::InFolder("/opt/velorin", "plumage.bmp"));
         p.SetTickCount(777);
         p.SetTickStep(1);
         p.ClearLog();
     }
+    // Each load's path, quoted as the recording writes it.
     std::vector<std::string> LoadedPaths() const
     {
         Texts paths;
         for (const auto& text : p.Texts("LoadMeshFromX"))
-            paths.push_back(text.substr(text.find('"') + 1, text.find('"', 15) - text.find('"') - 1));
+            paths.push_back(text.substr(text.find('"'), text.find('"', 15) - text.find('"') + 1));
         return paths;
+    }
+    static std::string QuotedKeyFrame(const std::string& folder, const char* file)
+    {
+        return platform::recording::Quote(testing::InFolder(folder, std::string("Vostrane_lores_") + file + ".x"));
     }
 };
 
@@ -79,13 +85,17 @@ TEST_F(Filling, FifteenLoadsInScheduleOrderAfterTheCycleStart)
 
     Texts expected;
     for (const char* file : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "00", "00"})
-        expected.push_back(std::string("/opt/velorin/Vostrane_lores_") + file + ".x");
+        expected.push_back(QuotedKeyFrame("/opt/velorin", file));
     EXPECT_EQ(LoadedPaths(), expected);
     EXPECT_EQ(p.Count("ProgramFolder"), 15);  // read afresh for every load
     EXPECT_EQ(p.Texts("DrawText").front(),
-        "DrawText(Font#1, 0xffffcc00, \"Please Wait - Loading... /Vostrane_lores_00.x\", {10, 10, 500, 30}, 0)");
-    EXPECT_EQ(
-        p.Texts("CreateTextureFromFileEx").front().find("\"/opt/velorin/plumage.bmp\"") != std::string::npos, true);
+        "DrawText(Font#1, 0xffffcc00, " +
+            platform::recording::Quote("Please Wait - Loading... " + ScheduleFileName(0)) + ", {10, 10, 500, 30}, 0)");
+    EXPECT_EQ(p.Texts("CreateTextureFromFileEx")
+                  .front()
+                  .find(platform::recording::Quote(testing::InFolder("/opt/velorin", "plumage.bmp"))) !=
+            std::string::npos,
+        true);
 
     ASSERT_EQ(store.KeyFrames.size(), 14u);
     for (int i = 0; i < 14; ++i) {
@@ -110,16 +120,18 @@ TEST_F(Filling, AGivenFolderTakesThePlaceOfTheProgramsFolder)
         mesh.textureNames = {"plumage.bmp"};
         p.AddMesh("/home/sets/b" + ScheduleFileName(file), mesh);
     }
-    p.AddTexture("/home/sets/b/plumage.bmp");
+    p.AddTexture(testing::InFolder("/home/sets/b", "plumage.bmp"));
     FillKeyFrameStore(store, context, "/home/sets/b");
     Texts expected;
     for (const char* file : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "00", "00"})
-        expected.push_back(std::string("/home/sets/b/Vostrane_lores_") + file + ".x");
+        expected.push_back(QuotedKeyFrame("/home/sets/b", file));
     EXPECT_EQ(LoadedPaths(), expected);
     EXPECT_EQ(p.Count("ProgramFolder"), 0);
     EXPECT_EQ(p.Texts("CreateTextureFromFileEx").size(), 15u);
     for (const std::string& texture : p.Texts("CreateTextureFromFileEx"))
-        EXPECT_NE(texture.find("\"/home/sets/b/plumage.bmp\""), std::string::npos) << texture;
+        EXPECT_NE(texture.find(platform::recording::Quote(testing::InFolder("/home/sets/b", "plumage.bmp"))),
+            std::string::npos)
+            << texture;
     EXPECT_EQ(store.KeyFrames[4].Time, 1538);
     EXPECT_EQ(testing::BytesOf(store.KeyFrames[4].Vertices), testing::BytesOf(testing::SampleVertices(24, 3)));
 }
@@ -127,7 +139,7 @@ TEST_F(Filling, AGivenFolderTakesThePlaceOfTheProgramsFolder)
 TEST_F(Filling, AMissingFileLeavesItsEntryEmptyAndTheLoadingGoesOn)
 {
     Platform& platform = p;
-    platform.AddMeshlessFile("/opt/velorin/Vostrane_lores_05.x");
+    platform.AddMeshlessFile(testing::InFolder("/opt/velorin", "Vostrane_lores_05.x"));
     FillKeyFrameStore(store, context);
     EXPECT_EQ(LoadedPaths().size(), 15u);
     EXPECT_FALSE(store.KeyFrames[5].Mesh);
@@ -146,12 +158,14 @@ TEST_F(Filling, ReturnsTheLoadsThatWorkedAndTellsEachFailureOnce)
     EXPECT_EQ(FillKeyFrameStore(store, context), 15);
     EXPECT_EQ(told, Texts {});
 
-    p.AddMeshlessFile("/opt/velorin/Vostrane_lores_00.x");
-    p.AddMeshlessFile("/opt/velorin/Vostrane_lores_07.x");
+    const std::string first = testing::InFolder("/opt/velorin", "Vostrane_lores_00.x");
+    const std::string seventh = testing::InFolder("/opt/velorin", "Vostrane_lores_07.x");
+    p.AddMeshlessFile(first);
+    p.AddMeshlessFile(seventh);
     EXPECT_EQ(FillKeyFrameStore(store, context), 11);
     EXPECT_EQ(told,
-        (Texts {"key frame \"/opt/velorin/Vostrane_lores_00.x\" not loaded: the file gives no mesh",
-            "key frame \"/opt/velorin/Vostrane_lores_07.x\" not loaded: the file gives no mesh"}));
+        (Texts {"key frame " + platform::QuotedName(first) + " not loaded: the file gives no mesh",
+            "key frame " + platform::QuotedName(seventh) + " not loaded: the file gives no mesh"}));
 }
 
 TEST_F(Filling, AFolderWithoutKeyFramesLoadsNone)

@@ -4,9 +4,11 @@
 
 #include "animation/keyframe.h"
 #include "animation/schedule.h"
+#include "platform/path_separator.h"
+#include "platform/recording/format.h"
 #include "platform/recording/recording.h"
 
-#include "animation/shared_library.h"
+#include "platform/library.h"
 
 #include <array>
 #include <cstring>
@@ -15,6 +17,12 @@
 #include <vector>
 
 namespace animation::testing {
+
+// A file of a folder as the viewer names it, with the platform's separator.
+inline std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder + platform::kPathSeparator + name;
+}
 
 // Vertex v of key frame k, distinct for every (k, v).
 inline std::array<float, 6> SampleVertex(int k, int v)
@@ -73,11 +81,11 @@ public:
     explicit SharedLibrary(const std::string& path)
     {
         std::string error;
-        handle_ = OpenLibrary(path, error);
+        handle_ = platform::OpenLibrary(path, error);
         if (handle_ == nullptr)
             throw std::runtime_error("cannot load " + path + ": " + error);
     }
-    ~SharedLibrary() { CloseLibrary(handle_); }
+    ~SharedLibrary() { platform::CloseLibrary(handle_); }
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
@@ -85,7 +93,7 @@ public:
     Function Get(const char* name) const
     {
         std::string error;
-        void* symbol = FindSymbol(handle_, name, error);
+        void* symbol = platform::FindSymbol(handle_, name, error);
         if (symbol == nullptr)
             throw std::runtime_error(std::string("no ") + name + ": " + error);
         Function function;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/d3d8/com_ptr.h"
+#include "platform/d3d8/picture.h"
 #include "platform/graphics.h"
 
 #include <d3d8.h>
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace platform::d3d8 {
-
-// An RGB8 picture, top row first.
-struct Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
-};
 
 class D3d8Device final : public Device, public std::enable_shared_from_this<D3d8Device> {
 public:

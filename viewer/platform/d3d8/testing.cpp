@@ -1,5 +1,7 @@
 #include "platform/d3d8/testing.h"
 
+#include "platform/d3d8/d3d8_device.h"
+
 namespace platform::d3d8::testing {
 
 namespace {

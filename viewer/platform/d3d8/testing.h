@@ -1,7 +1,7 @@
 // Test-only hooks into the Direct3D 8 platform: reading back what a device drew.
 #pragma once
 
-#include "platform/d3d8/d3d8_device.h"
+#include "platform/d3d8/picture.h"
 #include "platform/graphics.h"
 
 #include <optional>

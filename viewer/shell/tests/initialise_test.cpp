@@ -69,16 +69,15 @@ TEST_F(InitialiseTest, RunsItsStepsInOrderAndReturnsMinusOne)
             // The clock is read for the cycle before the first load.
             "GetTickCount()"}));
 
-    // Fifteen loads, 00..12 then 00 twice, then the light, last of all.
+    // Fifteen loads, 00..12 then 00 twice (each quoted as the recording writes it), then the light, last of all.
     Texts loaded;
     for (const std::string& call : p.Texts("LoadMeshFromX"))
-        loaded.push_back(call.substr(call.find('"') + 1, call.find('"', call.find('"') + 1) - call.find('"') - 1));
-    EXPECT_EQ(loaded,
-        (Texts {"/velorin/Vostrane_lores_00.x", "/velorin/Vostrane_lores_01.x", "/velorin/Vostrane_lores_02.x",
-            "/velorin/Vostrane_lores_03.x", "/velorin/Vostrane_lores_04.x", "/velorin/Vostrane_lores_05.x",
-            "/velorin/Vostrane_lores_06.x", "/velorin/Vostrane_lores_07.x", "/velorin/Vostrane_lores_08.x",
-            "/velorin/Vostrane_lores_09.x", "/velorin/Vostrane_lores_10.x", "/velorin/Vostrane_lores_11.x",
-            "/velorin/Vostrane_lores_12.x", "/velorin/Vostrane_lores_00.x", "/velorin/Vostrane_lores_00.x"}));
+        loaded.push_back(call.substr(call.find('"'), call.find('"', call.find('"') + 1) - call.find('"') + 1));
+    Texts expected;
+    for (const char* file : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "00", "00"})
+        expected.push_back(
+            platform::recording::Quote(InFolder("/velorin", std::string("Vostrane_lores_") + file + ".x")));
+    EXPECT_EQ(loaded, expected);
     EXPECT_EQ(Texts(calls.end() - 2, calls.end()),
         (Texts {"SetLight(0, {type 3, diffuse 1 1 1 1, specular 0 0 0 0, ambient 0 0 0 0, position 0 0 0, "
                 "direction 0 0 -1, range 0, falloff 0, attenuation 0 0 0, theta 0, phi 0})",
@@ -105,14 +104,15 @@ TEST_F(InitialiseTest, EachLoadShowsItsLoadingLineFirst)
         if (calls[i].rfind("LoadMeshFromX(", 0) != 0)
             continue;
         ASSERT_LT(loads, 15);
-        const std::string name = std::string("/Vostrane_lores_") + files[loads] + ".x";
+        const std::string name = platform::kPathSeparator + std::string("Vostrane_lores_") + files[loads] + ".x";
         ++loads;
         SCOPED_TRACE(calls[i]);
         ASSERT_GE(i, 6u);
         const auto at = calls.begin() + static_cast<std::ptrdiff_t>(i);
         EXPECT_EQ(Texts(at - 6, at),
             (Texts {"Clear(0, 3, 0x00000000, 1, 0)", "BeginScene()",
-                "DrawText(" + font + ", 0xffffcc00, \"Please Wait - Loading... " + name + "\", {10, 10, 500, 30}, 0)",
+                "DrawText(" + font + ", 0xffffcc00, " + platform::recording::Quote("Please Wait - Loading... " + name) +
+                    ", {10, 10, 500, 30}, 0)",
                 "EndScene()", "Present()", "DoEvents()"}));
     }
     EXPECT_EQ(loads, 15);
@@ -158,7 +158,7 @@ TEST_F(InitialiseTest, OptionsChangeOnlyTheDeviceWindowingAndTheKeyFrameFolder)
         if (call == "ProgramFolder()")
             continue;
         for (const auto& [from, to] :
-            {std::pair<std::string, std::string> {"windowed 0", "windowed 1"}, {"\"/velorin/", "\"/sets/b/"}}) {
+            {std::pair<std::string, std::string> {"windowed 0", "windowed 1"}, {"\"/velorin", "\"/sets/b"}}) {
             if (const auto at = call.find(from); at != std::string::npos)
                 call.replace(at, from.size(), to);
         }

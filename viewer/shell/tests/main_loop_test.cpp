@@ -68,8 +68,11 @@ TEST(KeyFrameFolder, NoKeyFrameOfTheGivenFolderEndsTheViewerWithStatusOne)
     EXPECT_EQ(p.Count("SetLight"), 0);
     EXPECT_TRUE(p.Unloaded());
     ASSERT_EQ(told.size(), 14u);
-    EXPECT_EQ(told[0].rfind("key frame \"/sets/empty/Vostrane_lores_00.x\" not loaded: ", 0), 0u) << told[0];
-    EXPECT_EQ(told[12].rfind("key frame \"/sets/empty/Vostrane_lores_12.x\" not loaded: ", 0), 0u) << told[12];
+    for (const auto& [line, file] : {std::pair {0, 0}, std::pair {12, 12}})
+        EXPECT_EQ(told[line].rfind(
+                      "key frame " + platform::QuotedName(KeyFramePath(file, "/sets/empty")) + " not loaded: ", 0),
+            0u)
+            << told[line];
     EXPECT_EQ(told.back(), "no key frame of \"/sets/empty\" could be loaded");
 }
 

@@ -6,6 +6,9 @@
 #include "shell/frm_main.h"
 
 #include "animation/morvane_binding.h"
+#include "platform/message_text.h"
+#include "platform/path_separator.h"
+#include "platform/recording/format.h"
 #include "platform/recording/recording.h"
 #include <keyset/files.h>
 
@@ -32,9 +35,15 @@ inline platform::Material TestMaterial(float red)
     return m;
 }
 
+// A file of a folder as the viewer names it, with the platform's separator.
+inline std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder + platform::kPathSeparator + name;
+}
+
 inline std::string KeyFramePath(int file, const std::string& folder = "/velorin")
 {
-    return folder + "/" + keyset::fileName(file);
+    return InFolder(folder, keyset::fileName(file));
 }
 
 inline void AddKeyFrameFiles(platform::recording::Platform& p, std::vector<platform::Material> materials,
@@ -48,7 +57,7 @@ inline void AddKeyFrameFiles(platform::recording::Platform& p, std::vector<platf
             file == 0 ? platform::recording::MeshFromVertices(vertices, materials, textureNames)
                       : platform::recording::MeshFromVertices(vertices));
     }
-    p.AddTexture(folder + "/skin.png");
+    p.AddTexture(InFolder(folder, "skin.png"));
 }
 
 // Matrices worked out apart from the code, in double: a float computation comes

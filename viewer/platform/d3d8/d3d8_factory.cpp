@@ -1,0 +1,12 @@
+#include "platform/d3d8/d3d8_factory.h"
+
+#include "platform/d3d8/d3d8_graphics.h"
+
+namespace platform::d3d8 {
+
+std::unique_ptr<GraphicsSystem> CreateD3d8GraphicsSystem(WindowHandle window)
+{
+    return std::make_unique<D3d8GraphicsSystem>(reinterpret_cast<HWND>(window));
+}
+
+}  // namespace platform::d3d8

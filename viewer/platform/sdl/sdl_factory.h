@@ -1,0 +1,19 @@
+// What the composition root makes of the SDL platform, without SDL's headers.
+#pragma once
+
+#include "platform/gl_window.h"
+#include "platform/window.h"
+
+#include <memory>
+
+namespace platform::sdl {
+
+struct WindowWithGlSurface {
+    std::unique_ptr<Window> window;
+    std::shared_ptr<GlWindow> surface;  // the same window, as OpenGL's drawing surface
+};
+
+// The window as designed (hidden), OpenGL-capable. Throws Failure with SDL's message.
+WindowWithGlSurface CreateWindowWithGlSurface(const WindowDesign& design);
+
+}  // namespace platform::sdl
