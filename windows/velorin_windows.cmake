@@ -97,6 +97,12 @@ if(VELORIN_XVFB AND VELORIN_WINDOW_MANAGER AND VELORIN_XPROP)
            COMMAND ${wine_run} --desktop ${VELORIN_WINDOWS_BIN}/platform_win32_tests.exe --gtest_brief=1)
   set_tests_properties(win32.platform_win32_tests PROPERTIES
     FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
+  # The mesh and material-buffer cases on Direct3D 8 (which needs the X desktop) and the
+  # recording platform.
+  add_test(NAME win32.platform_conformance_tests
+           COMMAND ${wine_run} --desktop ${VELORIN_WINDOWS_BIN}/platform_conformance_tests.exe --gtest_brief=1)
+  set_tests_properties(win32.platform_conformance_tests PROPERTIES
+    FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
 endif()
 
 # Velorin.exe end to end, on Xvfb with the tools of the Linux viewer's runs.

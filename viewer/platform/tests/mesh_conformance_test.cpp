@@ -1,120 +1,19 @@
 // The same cases for every implementation of meshes and material buffers: the
-// recording platform, which the viewer's tests stand on, must answer as the
-// GL one (under a private X server) does.
-#include "platform/gl/gl_graphics.h"
-#include "platform/recording/recording.h"
-#include "platform/sdl/sdl_gl_window.h"
-#include "platform/sdl/sdl_window.h"
-#include "xvfb_fixture.h"
-#include <xfile/xfile.h>
+// recording platform, which the viewer's tests stand on, must answer as the real
+// renderers do (OpenGL under a private X server, Direct3D 8 under Wine).
+#include "mesh_conformance.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace platform {
+namespace platform::conformance {
 namespace {
-
-// One implementation: loads a mesh that the .x writer made of a source mesh.
-class MeshMaker {
-public:
-    virtual ~MeshMaker() = default;
-    virtual MeshLoad Load(const xfile::SourceMesh& source) = 0;
-};
-
-class RecordingMaker final : public MeshMaker {
-public:
-    MeshLoad Load(const xfile::SourceMesh& source) override
-    {
-        // The recording platform serves the reader's mesh from memory.
-        const std::vector<std::byte> file = xfile::writeMemory(source, xfile::Format::Text);
-        const xfile::ReadResult read = xfile::readMemory(file, "mesh.x");
-        if (!read.ok())
-            throw Failure("test mesh: " + read.error);
-        platform_.AddMesh("/conformance/mesh.x", read.mesh);
-        return d3dx_->LoadMeshFromX("/conformance/mesh.x", kMeshManaged, *device_);
-    }
-
-private:
-    recording::Platform platform_;
-    std::shared_ptr<Device> device_ =
-        platform_.Graphics().CreateDirectX()->Direct3DCreate()->CreateDevice(kAdapterDefault, kDeviceTypeHardware,
-            recording::kWindowHandle, kCreateSoftwareVertexProcessing, *std::make_unique<PresentParameters>());
-    std::shared_ptr<D3DX> d3dx_ = platform_.Graphics().CreateD3DX();
-};
-
-class GlMaker final : public MeshMaker {
-public:
-    GlMaker()
-        : folder_(std::filesystem::temp_directory_path() / ("mesh_conformance_" + std::to_string(getpid()))),
-          window_(std::make_unique<sdl::SdlWindow>(WindowDesign {"conformance", 0, 0, 312, 213})),
-          graphics_(std::make_unique<gl::GlGraphicsSystem>(std::make_shared<sdl::SdlGlWindow>(window_->Native())))
-    {
-        std::filesystem::create_directories(folder_);
-        dx_ = graphics_->CreateDirectX();
-        d3d_ = dx_->Direct3DCreate();
-        d3dx_ = graphics_->CreateD3DX();
-        PresentParameters parameters {};
-        parameters.Windowed = 1;
-        parameters.BackBufferFormat = kFormatR5G6B5;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = kSwapEffectFlip;
-        parameters.DeviceWindow = window_->Handle();
-        device_ = d3d_->CreateDevice(
-            kAdapterDefault, kDeviceTypeHardware, window_->Handle(), kCreateSoftwareVertexProcessing, parameters);
-    }
-    ~GlMaker() override
-    {
-        device_.reset();
-        d3d_.reset();
-        dx_.reset();
-        d3dx_.reset();
-        graphics_.reset();
-        window_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    MeshLoad Load(const xfile::SourceMesh& source) override
-    {
-        const std::string path = (folder_ / ("mesh" + std::to_string(files_++) + ".x")).string();
-        const std::string error = xfile::writeFile(path, source, xfile::Format::Text);
-        if (!error.empty())
-            throw Failure("test mesh: " + error);
-        return d3dx_->LoadMeshFromX(path, kMeshManaged, *device_);
-    }
-
-private:
-    testing::XvfbServer server_;  // first: the display outlives the objects drawn on it
-    std::filesystem::path folder_;
-    // The SDL window with the OpenGL renderer on it, as the viewer's composition root pairs them.
-    std::unique_ptr<sdl::SdlWindow> window_;
-    std::unique_ptr<GraphicsSystem> graphics_;
-    std::shared_ptr<DirectX> dx_;
-    std::shared_ptr<Direct3D> d3d_;
-    std::shared_ptr<D3DX> d3dx_;
-    std::shared_ptr<Device> device_;
-    int files_ = 0;
-};
-
-struct Implementation {
-    const char* name;
-    std::function<std::unique_ptr<MeshMaker>()> make;
-};
-
-void PrintTo(const Implementation& implementation, std::ostream* out)
-{
-    *out << implementation.name;
-}
 
 xfile::Material FileMaterial(float r, float g, float b, const std::string& texture)
 {
@@ -256,10 +155,8 @@ TEST_P(MeshConformance, WrittenBytesAreReadBackAndTwoLoadsAreIndependent)
     EXPECT_EQ((std::array<float, 3> {0, 1, 0}), untouched);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, MeshConformance,
-    ::testing::Values(Implementation {"Recording", [] { return std::make_unique<RecordingMaker>(); }},
-        Implementation {"Gl", [] { return std::make_unique<GlMaker>(); }}),
+INSTANTIATE_TEST_SUITE_P(Platforms, MeshConformance, ::testing::ValuesIn(Implementations()),
     [](const ::testing::TestParamInfo<Implementation>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::conformance

@@ -1,5 +1,6 @@
-// The SDL window under a private X server: events reach the sink only inside
-// DoEvents, in Windows terms; close requests include SIGTERM; fonts; folders.
+// The SDL window under a private X server, what is its own: SDL's events in
+// Windows terms, SIGTERM as a close request, its flags, fonts. What every window
+// does is in the window cases (window_conformance_test.cpp, window_rig.cpp).
 #include "platform/sdl/font_description.h"
 #include "platform/sdl/sdl_window.h"
 #include "xvfb_fixture.h"
@@ -8,10 +9,8 @@
 
 #include <SDL.h>
 #include <csignal>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <sys/sysinfo.h>
 #include <vector>
 
 namespace platform::sdl {
@@ -143,44 +142,6 @@ TEST_F(WindowTest, WindowIsHiddenUntilShownAndPlacedAsDesigned)
     SDL_GetWindowSize(native, &width, &height);
     EXPECT_EQ(312, width);
     EXPECT_EQ(213, height);
-}
-
-TEST_F(WindowTest, TickCountFollowsTheClock)
-{
-    const uint32_t before = window().GetTickCount();
-    SDL_Delay(30);
-    const uint32_t after = window().GetTickCount();
-    // Compared as a signed 32-bit difference, as the viewer does.
-    EXPECT_GE(static_cast<int32_t>(after - before), 30);
-}
-
-// sysinfo's uptime: whole seconds since the system started, from the kernel.
-long Uptime()
-{
-    struct sysinfo info { };
-    if (sysinfo(&info) != 0)
-        return -1;
-    return info.uptime;
-}
-
-TEST_F(WindowTest, TickCountCountsFromTheSystemsStart)
-{
-    const long before = Uptime();
-    const uint32_t ticks = window().GetTickCount();
-    const long after = Uptime();
-    ASSERT_GE(before, 0);
-    // Within the seconds the kernel reported, compared as the viewer compares ticks.
-    const auto sinceBefore = static_cast<int32_t>(ticks - static_cast<uint32_t>(before * 1000ull));
-    EXPECT_GE(sinceBefore, -1000) << ticks << " ms against an uptime of " << before << " s";
-    EXPECT_LT(sinceBefore, (after - before + 2) * 1000) << ticks << " ms against an uptime of " << before << " s";
-}
-
-TEST_F(WindowTest, ProgramFolderHoldsThisTestWithoutTrailingSeparator)
-{
-    const std::string folder = window().ProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_NE('/', folder.back());
-    EXPECT_TRUE(std::filesystem::exists(folder + "/platform_sdl_tests")) << folder;
 }
 
 TEST(FontDescriptionTest, HandleCarriesFaceAndSize)

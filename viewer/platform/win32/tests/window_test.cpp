@@ -1,6 +1,7 @@
 // The Win32 window as the viewer uses it, under a real window system (Wine on
-// Xvfb in the test suite): messages become the window's events, only while they
-// are dispatched; time, the program's folder and font descriptions.
+// Xvfb in the test suite), what is its own: its styles, messages of its own, font
+// descriptions. What every window does is in the window cases
+// (window_conformance_test.cpp, window_rig.cpp).
 #include "platform/win32/font_description.h"
 #include "platform/win32/logfont.h"
 #include "platform/win32/win32_window.h"
@@ -60,20 +61,16 @@ TEST_F(WindowTest, IsTheWindowAsDesigned)
     EXPECT_EQ(window_.Handle(), reinterpret_cast<WindowHandle>(native));
 }
 
-TEST_F(WindowTest, MessagesBecomeEventsOnlyWhenDispatched)
+// Letters keep their virtual-key codes; WM_CLOSE leaves the window to its owner.
+TEST_F(WindowTest, KeysKeepTheirCodesAndACloseLeavesTheWindow)
 {
     window_.Show();
     window_.DoEvents();
     sink_.events.clear();
-    Post(WM_KEYUP, VK_SPACE);
     Post(WM_KEYUP, 'A');
-    Post(WM_RBUTTONUP);  // only the left button clicks
-    Post(WM_LBUTTONDOWN);
-    Post(WM_LBUTTONUP);
     Post(WM_CLOSE);
-    EXPECT_TRUE(sink_.events.empty()) << "an event before DoEvents";
     window_.DoEvents();
-    EXPECT_EQ(sink_.events, (std::vector<std::string> {"KeyUp 32 0", "KeyUp 65 0", "Click", "CloseRequest"}));
+    EXPECT_EQ(sink_.events, (std::vector<std::string> {"KeyUp 65 0", "CloseRequest"}));
     EXPECT_TRUE(IsWindow(window_.Native())) << "a close request closed the window";
 }
 
@@ -100,18 +97,6 @@ TEST_F(WindowTest, NoEventsAfterUnloadOrWithoutASink)
     EXPECT_TRUE(sink_.events.empty());
     EXPECT_FALSE(IsWindowVisible(window_.Native()));
     EXPECT_THROW(window_.Show(), Failure);
-}
-
-TEST_F(WindowTest, TimeAndProgramFolder)
-{
-    const uint32_t before = ::GetTickCount();
-    const uint32_t reading = window_.GetTickCount();
-    EXPECT_LE(reading - before, 1000u) << "not the system's millisecond count";
-    char path[MAX_PATH] {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.resize(folder.find_last_of("\\/"));
-    EXPECT_EQ(window_.ProgramFolder(), folder);
 }
 
 TEST(FontDescription, IsALogFontOfTheFaceAndThePointSizeAt96Dpi)
