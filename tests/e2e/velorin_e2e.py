@@ -425,7 +425,7 @@ class Viewer:
     (SIGSTOP) while the test looks at the screen, and runs in slices of its own
     CPU time, so a busy machine makes a step take longer, not fail."""
 
-    def __init__(self, folder, display, program="Velorin", args=(), cwd=None, wine=None):
+    def __init__(self, folder, display, program="Velorin", args=(), cwd=None, wine=None, stderr=None):
         self.display = display
         # Under Wine the Windows program runs in the process that `wine` starts as.
         if wine:
@@ -436,7 +436,7 @@ class Viewer:
         # would get SIGHUP when that group is orphaned (a shell that started the
         # suite in the background ends). It ends with the test all the same.
         self.process = subprocess.Popen([*command, *args], cwd=cwd or tempfile.gettempdir(), env=env,
-                                        start_new_session=True, preexec_fn=end_with_parent)
+                                        stderr=stderr, start_new_session=True, preexec_fn=end_with_parent)
         self.cpu_seen = 0.0
         self.pause()
 
@@ -951,11 +951,7 @@ class LoggedViewer(Viewer):
 
     def __init__(self, folder, display, args=()):
         self.log_file = tempfile.TemporaryFile()
-        self.display = display
-        self.process = subprocess.Popen([os.path.join(folder, "Velorin"), *args], cwd=tempfile.gettempdir(),
-                                        env=display.env, stderr=self.log_file)
-        self.cpu_seen = 0.0
-        self.pause()
+        super().__init__(folder, display, args=args, stderr=self.log_file)
 
     def stderr_lines(self):
         self.log_file.seek(0)
