@@ -11,7 +11,8 @@ for p in "${packages[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
 
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  # One line per installed architecture (libgl1-mesa-dri comes as amd64 and i386).
+  status=$(dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | sort -u || true)
   [[ $status == "install ok installed" ]] || missing+=("$p")
 done
 # npm comes inside some builds of nodejs (NodeSource's), which conflict with
