@@ -351,8 +351,11 @@ std::string SetOutput::commitOver()
     }
 
     struct stat staging;
-    if (::fstat(stagingFd_, &staging) == 0 && (staging.st_uid != target_.st_uid || staging.st_gid != target_.st_gid))
-        static_cast<void>(::fchown(stagingFd_, target_.st_uid, target_.st_gid));  // root only; else as it is
+    const bool otherOwner =
+        ::fstat(stagingFd_, &staging) == 0 && (staging.st_uid != target_.st_uid || staging.st_gid != target_.st_gid);
+    if (otherOwner && ::fchown(stagingFd_, target_.st_uid, target_.st_gid) != 0) {
+        // Only root may give the folder the old one's owner; anyone else's stays theirs.
+    }
     if (::fchmod(stagingFd_, target_.st_mode & 07777) != 0 || ::fsync(stagingFd_) != 0) {
         const int cause = errno;
         moveBack(moved);
