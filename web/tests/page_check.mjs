@@ -88,12 +88,17 @@ async function open(tab, query) {
 const lineTexts = (tab) => tab.$$eval('.overlay-line', (lines) => lines.map((l) => l.textContent));
 
 async function checkOverlay(tab) {
+  if (options.screenshot) {
+    // The README's picture: 1 s into the cycle, the orbit at 30 degrees.
+    await open(tab, '?t=1000&angle=30');
+    await tab.evaluate('velorin.frame()');
+    await tab.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 640, height: 480 } });
+  }
   await open(tab, '?t=1000');
   await tab.evaluate('velorin.frame()');
   const lines = await lineTexts(tab);
   const first = ['0fps', 'Vertices In Model: 1656', 'Press Space to toggle Animation Mode', 'Current Mode: Hermite Spline'];
   expect(JSON.stringify(lines) === JSON.stringify(first), `the four lines at the start: ${JSON.stringify(lines)}`);
-  if (options.screenshot) await tab.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 640, height: 480 } });
 
   // The count of frames: one clock second after the last count, the frames drawn since.
   const fps = await tab.evaluate(() => {
