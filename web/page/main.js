@@ -115,8 +115,7 @@ async function start() {
   let frames = 0;
 
   function runDriver() {
-    let elapsed = clock.now() - animStart;
-    const s = placeInCycle(times, manifest.cycleMs, elapsed);
+    const s = placeInCycle(times, manifest.cycleMs, clock.now() - animStart);
     if (s.restart) animStart = clock.now();
     const k = (i) => keyFrames[i];
     if (mode === LINEAR) m.linearEx(blended, k(s.p1), k(s.p2), s.t);
