@@ -6,39 +6,14 @@ import * as THREE from 'three';
 import { load } from 'morvane';
 import * as camera from './camera.js';
 import { Clock } from './clock.js';
-import { gullMaterial, sharedUniforms, viewerTexture } from './gull_material.js';
+import { loadGull } from './gull_data.js';
+import { gullMaterial, sharedUniforms } from './gull_material.js';
 import { pageOptions } from './options.js';
 import * as text from './overlay_text.js';
 import { CATMULL_ROM, HERMITE, LINEAR, nextMode, placeInCycle } from './schedule.js';
 
 const WIDTH = 640;
 const HEIGHT = 480;
-
-async function fetchOk(name) {
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  return response;
-}
-
-// The set as web_pack_gull wrote it: the manifest, the vertex arrays of the files, the textures.
-async function loadGull() {
-  const manifest = await (await fetchOk('gull.json')).json();
-  const bin = await (await fetchOk('gull.bin')).arrayBuffer();
-  const floats = manifest.vertexCount * 6;
-  const files = [];
-  for (let file = 0; file < manifest.fileCount; ++file)
-    files.push(new Float32Array(bin, file * floats * 4, floats));
-  const indices = new Uint32Array(bin, manifest.indicesOffset, manifest.indexCount);
-  const textures = new Map();
-  for (const { texture } of manifest.materials) {
-    if (texture === null || textures.has(texture)) continue;
-    const blob = await (await fetchOk(texture)).blob();
-    // The file's own bytes: no colour management, alpha as it is.
-    const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    textures.set(texture, viewerTexture(image));
-  }
-  return { manifest, files, indices, textures };
-}
 
 function overlay(root) {
   return text.LINE_BOXES.map(({ top, bottom, right }) => {
