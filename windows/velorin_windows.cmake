@@ -110,7 +110,7 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
    AND VELORIN_WINDOW_MANAGER AND VELORIN_XPROP)
   foreach(scenario run no-morvane missing-keyframe corrupt-keyframe corrupt-first-keyframe zip interrupt)
     add_test(NAME e2e.win32.${scenario}
-             COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/velorin_e2e.py ${scenario}
+             COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py ${scenario}
                      --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --zip ${VELORIN_WINDOWS_ZIP})
     set_tests_properties(e2e.win32.${scenario} PROPERTIES
       FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
