@@ -7,9 +7,7 @@
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
 #include "platform/d3d8/testing.h"
-#include "platform/file_to_load.h"
-#include "platform/message_text.h"
-#include "platform/xfile_material_buffer.h"
+#include "platform/d3dx_front.h"
 #include <xfile/xfile.h>
 
 #include <d3d8.h>
@@ -18,10 +16,6 @@
 #include <cstring>
 #include <span>
 #include <string>
-
-// <windows.h> names these after its own text functions.
-#undef CreateFont
-#undef DrawText
 
 namespace platform::d3d8 {
 
@@ -119,60 +113,24 @@ std::shared_ptr<D3d8Device> SharedDevice(Device& device, const char* operation)
     return AsD3d8Device(device, operation).shared_from_this();
 }
 
-class D3d8D3DX final : public D3DX {
+// Fonts through GDI, meshes and textures in the device's managed pool.
+class D3d8D3dxBackEnd final : public D3dxBackEnd {
 public:
-    std::shared_ptr<Font> CreateFont(Device& device, const FontHandle& font) override
+    void RequireOwnDevice(Device& device, const char* operation) override { AsD3d8Device(device, operation); }
+
+    std::shared_ptr<Font> MakeFont(Device& device, const FontHandle& font) override
     {
         return std::make_shared<D3d8Font>(SharedDevice(device, "CreateFont"), font);
     }
 
-    void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) override
+    std::shared_ptr<Mesh> MakeMesh(Device& device, xfile::Mesh mesh) override
     {
-        auto* ours = dynamic_cast<D3d8Font*>(&font);
-        if (ours == nullptr)
-            throw Failure("DrawText: the font does not belong to this platform");
-        if (format != kTextFormatTopLeft)
-            throw Failure("DrawText: format " + std::to_string(format) + " is not supported (only 0, top left)");
-        ours->Draw(argb, text, rect);
+        return std::make_shared<D3d8Mesh>(SharedDevice(device, "LoadMeshFromX"), std::move(mesh));
     }
 
-    MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
+    std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes, const std::string& name,
+        int32_t mipLevels, uint32_t colorKey) override
     {
-        SharedDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
-    }
-
-    MeshLoad LoadMeshFromXInMemory(
-        std::span<const std::byte> bytes, const std::string& name, int32_t, Device& device) override
-    {
-        std::shared_ptr<D3d8Device> owner = SharedDevice(device, "LoadMeshFromX");
-        xfile::ReadResult read = xfile::readMemory(bytes, QuotedName(name));
-        if (!read.ok())
-            throw Failure("LoadMeshFromX: " + read.error);
-        MeshLoad load;
-        load.materialCount = static_cast<int32_t>(read.mesh.materials.size());
-        load.materials = std::make_shared<XfileMaterialBuffer>(read.mesh.materials);
-        load.mesh = std::make_shared<D3d8Mesh>(std::move(owner), std::move(read.mesh));
-        return load;
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
-        int32_t mipFilter, uint32_t colorKey) override
-    {
-        SharedDevice(device, "CreateTextureFromFileEx");
-        return CreateTextureFromFileInMemoryEx(device, ReadFileToLoad(path, "CreateTextureFromFileEx"), path, width,
-            height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
-        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
-        int32_t, uint32_t colorKey) override
-    {
-        // -1 (D3DX_DEFAULT) and 0 both mean the file's own size.
-        if ((width != -1 && width != 0) || (height != -1 && height != 0))
-            throw Failure("CreateTextureFromFileEx: resizing to " + std::to_string(width) + " x " +
-                std::to_string(height) + " is not supported");
         return D3d8Texture::FromMemory(
             SharedDevice(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
     }
@@ -191,7 +149,7 @@ std::shared_ptr<DirectX> D3d8GraphicsSystem::CreateDirectX()
 
 std::shared_ptr<D3DX> D3d8GraphicsSystem::CreateD3DX()
 {
-    return std::make_shared<D3d8D3DX>();
+    return CreateD3dxFront(std::make_unique<D3d8D3dxBackEnd>());
 }
 
 }  // namespace platform::d3d8
