@@ -6,7 +6,6 @@
 #include "platform/d3d8/d3d8_mesh.h"
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
-#include "platform/d3d8/testing.h"
 #include "platform/d3dx_front.h"
 #include <xfile/xfile.h>
 
@@ -53,7 +52,10 @@ void FromNative(const D3DPRESENT_PARAMETERS& native, PresentParameters& paramete
 
 class D3d8Direct3D final : public Direct3D {
 public:
-    D3d8Direct3D(ComPtr<IDirect3D8> direct3D, HWND window) : direct3D_(std::move(direct3D)), window_(window) { }
+    D3d8Direct3D(ComPtr<IDirect3D8> direct3D, HWND window, const D3d8Options& options)
+        : direct3D_(std::move(direct3D)), window_(window), options_(options)
+    {
+    }
 
     int32_t CheckDeviceFormat(int32_t adapter, int32_t deviceType, int32_t adapterFormat, int32_t usage,
         int32_t resourceType, int32_t checkFormat) noexcept override
@@ -71,7 +73,7 @@ public:
         if (drawn != window_ || (focus != nullptr && focus != window_))
             throw Failure("CreateDevice: the window is not the one this platform was made for");
         D3DPRESENT_PARAMETERS native = ToNative(parameters);
-        if (testing::LockableBackBuffersRequested())
+        if (options_.lockableBackBuffers)
             native.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
         if (native.Windowed) {
             // Direct3D 8 presents a windowed device in the desktop's own format only.
@@ -90,22 +92,24 @@ public:
 private:
     ComPtr<IDirect3D8> direct3D_;
     HWND window_;
+    D3d8Options options_;
 };
 
 class D3d8DirectX final : public DirectX {
 public:
-    explicit D3d8DirectX(HWND window) : window_(window) { }
+    D3d8DirectX(HWND window, const D3d8Options& options) : window_(window), options_(options) { }
 
     std::shared_ptr<Direct3D> Direct3DCreate() override
     {
         ComPtr<IDirect3D8> direct3D(Direct3DCreate8(D3D_SDK_VERSION));
         if (!direct3D)
             throw Failure("Direct3DCreate8: Direct3D 8 is not available");
-        return std::make_shared<D3d8Direct3D>(std::move(direct3D), window_);
+        return std::make_shared<D3d8Direct3D>(std::move(direct3D), window_, options_);
     }
 
 private:
     HWND window_;
+    D3d8Options options_;
 };
 
 std::shared_ptr<D3d8Device> SharedDevice(Device& device, const char* operation)
@@ -138,13 +142,13 @@ public:
 
 }  // namespace
 
-D3d8GraphicsSystem::D3d8GraphicsSystem(HWND window) : window_(window)
+D3d8GraphicsSystem::D3d8GraphicsSystem(HWND window, const D3d8Options& options) : window_(window), options_(options)
 {
 }
 
 std::shared_ptr<DirectX> D3d8GraphicsSystem::CreateDirectX()
 {
-    return std::make_shared<D3d8DirectX>(window_);
+    return std::make_shared<D3d8DirectX>(window_, options_);
 }
 
 std::shared_ptr<D3DX> D3d8GraphicsSystem::CreateD3DX()

@@ -3,6 +3,7 @@
 // here from our .x reader, stb_image and GDI.
 #pragma once
 
+#include "platform/d3d8/d3d8_factory.h"
 #include "platform/graphics.h"
 
 #include <windows.h>
@@ -14,12 +15,13 @@ namespace platform::d3d8 {
 class D3d8GraphicsSystem final : public GraphicsSystem {
 public:
     // window: the one window that devices may draw on.
-    explicit D3d8GraphicsSystem(HWND window);
+    explicit D3d8GraphicsSystem(HWND window, const D3d8Options& options = {});
     std::shared_ptr<DirectX> CreateDirectX() override;
     std::shared_ptr<D3DX> CreateD3DX() override;
 
 private:
     HWND window_;
+    D3d8Options options_;
 };
 
 }  // namespace platform::d3d8
