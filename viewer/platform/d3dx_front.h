@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +35,38 @@ public:
     // An image file's bytes at the image's own size; mipLevels and colorKey as the utility object takes them.
     virtual std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes,
         const std::string& name, int32_t mipLevels, uint32_t colorKey) = 0;
+};
+
+// The back end of a renderer whose fonts, meshes and textures each take a shared
+// reference to its device: OwnFont(device, font), OwnMesh(device, mesh) and
+// OwnTexture::FromMemory(device, bytes, name, mipLevels, colorKey). AsOwnDevice
+// gives the renderer's device behind a Device reference, or throws Failure.
+template <auto AsOwnDevice, class OwnFont, class OwnMesh, class OwnTexture>
+class D3dxBackEndOf final : public D3dxBackEnd {
+public:
+    void RequireOwnDevice(Device& device, const char* operation) override { AsOwnDevice(device, operation); }
+
+    std::shared_ptr<Font> MakeFont(Device& device, const FontHandle& font) override
+    {
+        return std::make_shared<OwnFont>(Shared(device, "CreateFont"), font);
+    }
+
+    std::shared_ptr<Mesh> MakeMesh(Device& device, xfile::Mesh mesh) override
+    {
+        return std::make_shared<OwnMesh>(Shared(device, "LoadMeshFromX"), std::move(mesh));
+    }
+
+    std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes, const std::string& name,
+        int32_t mipLevels, uint32_t colorKey) override
+    {
+        return OwnTexture::FromMemory(Shared(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
+    }
+
+private:
+    static auto Shared(Device& device, const char* operation)
+    {
+        return AsOwnDevice(device, operation).shared_from_this();
+    }
 };
 
 std::shared_ptr<D3DX> CreateD3dxFront(std::unique_ptr<D3dxBackEnd> backEnd);

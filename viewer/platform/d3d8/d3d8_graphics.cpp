@@ -7,13 +7,9 @@
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
 #include "platform/d3dx_front.h"
-#include <xfile/xfile.h>
 
 #include <d3d8.h>
 
-#include <cstddef>
-#include <cstring>
-#include <span>
 #include <string>
 
 namespace platform::d3d8 {
@@ -112,34 +108,6 @@ private:
     D3d8Options options_;
 };
 
-std::shared_ptr<D3d8Device> SharedDevice(Device& device, const char* operation)
-{
-    return AsD3d8Device(device, operation).shared_from_this();
-}
-
-// Fonts through GDI, meshes and textures in the device's managed pool.
-class D3d8D3dxBackEnd final : public D3dxBackEnd {
-public:
-    void RequireOwnDevice(Device& device, const char* operation) override { AsD3d8Device(device, operation); }
-
-    std::shared_ptr<Font> MakeFont(Device& device, const FontHandle& font) override
-    {
-        return std::make_shared<D3d8Font>(SharedDevice(device, "CreateFont"), font);
-    }
-
-    std::shared_ptr<Mesh> MakeMesh(Device& device, xfile::Mesh mesh) override
-    {
-        return std::make_shared<D3d8Mesh>(SharedDevice(device, "LoadMeshFromX"), std::move(mesh));
-    }
-
-    std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes, const std::string& name,
-        int32_t mipLevels, uint32_t colorKey) override
-    {
-        return D3d8Texture::FromMemory(
-            SharedDevice(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
-    }
-};
-
 }  // namespace
 
 D3d8GraphicsSystem::D3d8GraphicsSystem(HWND window, const D3d8Options& options) : window_(window), options_(options)
@@ -153,7 +121,7 @@ std::shared_ptr<DirectX> D3d8GraphicsSystem::CreateDirectX()
 
 std::shared_ptr<D3DX> D3d8GraphicsSystem::CreateD3DX()
 {
-    return CreateD3dxFront(std::make_unique<D3d8D3dxBackEnd>());
+    return CreateD3dxFront(std::make_unique<D3dxBackEndOf<&AsD3d8Device, D3d8Font, D3d8Mesh, D3d8Texture>>());
 }
 
 }  // namespace platform::d3d8

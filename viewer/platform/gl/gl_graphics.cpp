@@ -6,8 +6,6 @@
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_texture.h"
 
-#include <cstddef>
-#include <span>
 #include <string>
 
 namespace platform::gl {
@@ -80,34 +78,6 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-std::shared_ptr<GlDevice> SharedDevice(Device& device, const char* operation)
-{
-    return AsGlDevice(device, operation).shared_from_this();
-}
-
-// Fonts, meshes and textures on the device's GL context.
-class GlD3dxBackEnd final : public D3dxBackEnd {
-public:
-    void RequireOwnDevice(Device& device, const char* operation) override { AsGlDevice(device, operation); }
-
-    std::shared_ptr<Font> MakeFont(Device& device, const FontHandle& font) override
-    {
-        return std::make_shared<GlFont>(SharedDevice(device, "CreateFont"), font);
-    }
-
-    std::shared_ptr<Mesh> MakeMesh(Device& device, xfile::Mesh mesh) override
-    {
-        return std::make_shared<GlMesh>(SharedDevice(device, "LoadMeshFromX"), std::move(mesh));
-    }
-
-    std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes, const std::string& name,
-        int32_t mipLevels, uint32_t colorKey) override
-    {
-        const GlDevice& owner = AsGlDevice(device, "CreateTextureFromFileEx");
-        return GlTexture::FromMemory(owner.Context(), bytes, name, mipLevels, colorKey);
-    }
-};
-
 }  // namespace
 
 GlGraphicsSystem::GlGraphicsSystem(std::shared_ptr<GlWindow> window)
@@ -122,7 +92,7 @@ std::shared_ptr<DirectX> GlGraphicsSystem::CreateDirectX()
 
 std::shared_ptr<D3DX> GlGraphicsSystem::CreateD3DX()
 {
-    return CreateD3dxFront(std::make_unique<GlD3dxBackEnd>());
+    return CreateD3dxFront(std::make_unique<D3dxBackEndOf<&AsGlDevice, GlFont, GlMesh, GlTexture>>());
 }
 
 }  // namespace platform::gl
