@@ -1,6 +1,6 @@
 // The top-level graphics objects on Direct3D 8: the root, the Direct3D object
-// (IDirect3D8) and the utility object, whose meshes, textures and text are made
-// here from our .x reader, stb_image and GDI.
+// (IDirect3D8) and the utility object (the shared front, d3dx_front.h, over
+// this renderer's meshes, stb_image textures and GDI text).
 #pragma once
 
 #include "platform/d3d8/d3d8_factory.h"
