@@ -89,8 +89,8 @@ int main(int argc, char** argv)
     try {
         const std::filesystem::path folder(output);
         std::filesystem::create_directories(folder / "work");
-        capture::PrepareBackend();
         shell::Platform platform = shell::CreatePlatform(shell::FrmMainDesign());
+        platform.graphics = capture::GraphicsForCapture(*platform.window, std::move(platform.graphics));
         capture::ClockWindow clock(*platform.window);
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
         shell::FrmMain frm(clock, *platform.graphics, morvane);
