@@ -62,8 +62,8 @@ int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::C
     store.AnimStart = static_cast<int32_t>(clock.GetTickCount());
     store.KeyFrames.assign(static_cast<std::size_t>(store.KeyFrameCount), KeyFrame {});
     for (int index = 0; index < store.KeyFrameCount; ++index)
-        store.KeyFrames[static_cast<std::size_t>(index)] =
-            LoadScheduled(ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, programLocation, keyFrameFolder);
+        store.KeyFrames[static_cast<std::size_t>(index)] = LoadScheduled(
+            ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, programLocation, keyFrameFolder);
     // A third load of the first file.
     store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, counting, programLocation, keyFrameFolder);
     return store.KeyFrameCount + 1 - failed;

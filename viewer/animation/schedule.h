@@ -12,7 +12,7 @@
 namespace platform {
 class Clock;
 class ProgramLocation;
-}
+}  // namespace platform
 
 namespace animation {
 

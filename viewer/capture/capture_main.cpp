@@ -3,8 +3,8 @@
 // side-by-side comparison of the renderers. It sets up as the viewer does,
 // from the program folder's key frames and library.
 #include "backend.h"
-#include "manual_clock.h"
 #include "faults.h"
+#include "manual_clock.h"
 #include "scenes.h"
 #include "shell/frm_main.h"
 #include "shell/platform_choice.h"
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
         shell::Platform platform = shell::CreatePlatform(shell::FrmMainDesign());
         capture::ManualClock clock;
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
-        shell::FrmMain frm({*platform.window, clock, *platform.programLocation, *platform.fonts, *platform.graphics},
-            morvane);
+        shell::FrmMain frm(
+            {*platform.window, clock, *platform.programLocation, *platform.fonts, *platform.graphics}, morvane);
         platform.window->Show();
         if (frm.Initialise() != shell::kTrue) {
             std::fputs("velorin-capture: the viewer's set-up failed\n", stderr);

@@ -25,10 +25,7 @@ private:
 // The SDL platform's fonts: each description a SystemFontDescription.
 class SdlFonts final : public Fonts {
 public:
-    std::shared_ptr<FontDescription> NewFontDescription() override
-    {
-        return std::make_shared<SystemFontDescription>();
-    }
+    std::shared_ptr<FontDescription> NewFontDescription() override { return std::make_shared<SystemFontDescription>(); }
 };
 
 }  // namespace platform::sdl

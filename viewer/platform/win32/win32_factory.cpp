@@ -1,8 +1,8 @@
 #include "platform/win32/win32_factory.h"
 
 #include "platform/win32/font_description.h"
-#include "platform/win32/program_folder.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_program_location.h"
 #include "platform/win32/win32_window.h"
 
 namespace platform::win32 {

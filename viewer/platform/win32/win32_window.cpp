@@ -1,6 +1,5 @@
 #include "platform/win32/win32_window.h"
 
-
 #include <string>
 
 namespace platform::win32 {

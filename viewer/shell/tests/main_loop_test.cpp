@@ -81,8 +81,7 @@ TEST(KeyFrameFolder, TheProgramsOwnFolderWithoutKeyFramesRunsUntilAClick)
     platform::recording::Platform p;
     animation::MorvaneBinding none(kNoLibrary);
     Texts told;
-    FrmMain viewer(
-        PartsOf(p), none, ViewerOptions {}, [&told](const std::string& line) { told.push_back(line); });
+    FrmMain viewer(PartsOf(p), none, ViewerOptions {}, [&told](const std::string& line) { told.push_back(line); });
     p.QueueEventAt(kLoadingLines + 3, platform::recording::Event::Click());
     EXPECT_EQ(viewer.Load(), 0);
     EXPECT_EQ(viewer.FrameCount, 3);

@@ -1,7 +1,7 @@
 // The Win32 window, clock and program location for the window cases: input as
 // messages posted to its queue, the system's tick count and module file name.
-#include "platform/win32/program_folder.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_program_location.h"
 #include "platform/win32/win32_window.h"
 #include "window_conformance.h"
 
