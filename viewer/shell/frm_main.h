@@ -9,6 +9,7 @@
 #include "animation/morvane_binding.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
+#include "platform/window.h"
 #include "shell/options.h"
 #include "shell/viewer_platform.h"
 
