@@ -29,7 +29,8 @@ std::string ScheduleFileName(int index);
 // AnimStart from clock before the first load, 14 entries in index order, then
 // RenderFrame: fifteen GenerateKeyFrame calls (00..12, 00, 00).
 // The files are those of keyFrameFolder (no trailing separator); when it is
-// empty, of the program's folder (programLocation's); each is the folder, the separator and the name,
+// empty, of the program's folder (programLocation's, read afresh for every
+// load); each is the folder, the separator and the name,
 // and the textures are looked for in the folder and the separator. Throws platform::Failure when reading the
 // program folder fails. Returns how many of the loads succeeded; each line a
 // failed load tells context.messages is told once, however often it recurs.

@@ -1,8 +1,9 @@
 // The recording platform: graphics, window, clock, program-location and font
-// objects for tests of the viewer's logic. Every call is appended, with its arguments, to one ordered
-// log shared by all objects of one Platform; chosen calls can be made to fail;
-// meshes and textures are served from memory by path; the tick counter, the
-// program folder and the window's events are whatever the test sets.
+// objects for tests of the viewer's logic. Every call is appended, with its
+// arguments, to one ordered log shared by all objects of one Platform; chosen
+// calls can be made to fail; meshes and textures are served from memory by
+// path; the tick counter, the program folder and the window's events are
+// whatever the test sets.
 //
 //     platform::recording::Platform p;
 //     p.SetProgramFolder("/app");
