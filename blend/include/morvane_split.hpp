@@ -16,8 +16,9 @@
  *  - Slices cut on record boundaries that fall on 64-byte lines of dest where
  *    dest's address allows it (see split_slice), so no two slices write the
  *    same cache line and a slice large enough to be streamed starts on a line.
- *  - Starting a thread costs tens of microseconds: splitting pays for arrays of
- *    some hundred thousand records and more.
+ *  - on_threads starts and joins its threads in every call, which took some
+ *    0.2 ms for seven on an AMD Zen 3: it pays from about a million records;
+ *    for fewer, hand the slices to threads that already run (on_executor).
  */
 #ifndef MORVANE_SPLIT_HPP
 #define MORVANE_SPLIT_HPP
