@@ -60,7 +60,7 @@ struct Slice {
  * from the start, where L records fill a whole number of lines (L = 2 for
  * KeyFrameVertex, 8 for KeyFrameVertexEx). With (slices + 1) * L records or more,
  * no slice is empty and their sizes differ by fewer than 2 * L records; with
- * fewer, some slices are empty (count 0).
+ * fewer, some slices may be empty (count 0).
  * Reads no array: dest only gives the address.
  */
 template <class Record>
@@ -87,9 +87,10 @@ inline OnThreads on_threads(int threads) noexcept
  * once, task(), on any thread, at once or later, in any order. The split call
  * then waits until every task has run, so the executor must run them without
  * the calling thread's help (an executor that calls task() at once is fine).
- * If executor(task) throws, it must not keep that task: the calling thread
- * then blends that slice and every one not yet handed over itself, waits for
- * the tasks already taken, and passes the exception on, with dest complete.
+ * If executor(task) throws, it must neither have run that task nor keep it:
+ * the calling thread then blends that slice and every one not yet handed over
+ * itself, waits for the tasks already taken, and passes the exception on, with
+ * dest complete.
  * The executor is held by value: wrap it in std::ref to share one.
  */
 template <class Executor>
