@@ -1,7 +1,9 @@
 /*
  * morvane_split.hpp: one Morvane blend cut into slices that run side by side,
- * on std::threads or on an executor of the caller's. Header-only C++17; it
- * adds nothing to the library, which it calls through morvane.h.
+ * on std::threads or on an executor of the caller's. Header-only C++17, with a
+ * standard library that has std::thread and std::mutex (mingw-w64 before GCC 13:
+ * its POSIX thread model); it adds nothing to the library, which it calls
+ * through morvane.h.
  *
  * Records are independent: record i of dest depends only on record i of each
  * input and on t. So a blend of count records is the same as one call per
