@@ -45,7 +45,7 @@ struct Arrays {
     std::vector<float> in[4], out;
     Arrays()
     {
-        const std::size_t n = static_cast<std::size_t>(sizes[3]) * 8;
+        const std::size_t n = static_cast<std::size_t>(*std::max_element(std::begin(sizes), std::end(sizes))) * 8;
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
         for (auto& v : in) {
@@ -227,7 +227,7 @@ void print_hermite_variants(const SummaryReporter& r, double ghz)
 {
     bool any = false;
     for (int v = 0; v < hermite_variant_count; ++v)
-        any = any || time_of(r, std::string("H.") + hermite_variant_name(v), Blend::Hermite, sizes[1]) > 0;
+        any = any || time_of(r, std::string("H.") + hermite_variant_name(v), Blend::Hermite, 1 << 14) > 0;
     if (!any)
         return;
     std::printf("\nHermite variants, cycles per 4 values at %.2f GHz (the ratio to the mix bound)\n", ghz);
