@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "blends.h"
+#include "streaming.h"
 
 namespace {
 
@@ -214,13 +215,17 @@ void print_bounds(const SummaryReporter& r, double ghz)
             const double x = time_of(r, "Mix", b, size);
             if (m <= 0 || x <= 0)
                 continue;
+            // The mix is that of the loop without prefetches: no bound of the larger outputs.
+            const bool prefetched = std::size_t(size) * floats_per_vertex(b) >= morvane::prefetch_min_floats;
             std::printf("%-13s %8d | %s %s %s | %s %s\n", blend_name(b).c_str(), size, cycles_text(m, b, ghz).c_str(),
                 cycles_text(f, b, ghz).c_str(), cycles_text(x, b, ghz).c_str(), ratio_text(m, f).c_str(),
-                ratio_text(m, x).c_str());
+                prefetched ? "       -" : ratio_text(m, x).c_str());
         }
     std::printf("Morv/e: Morvane's time over its instruction mix's, the same instructions without\n"
-                "        dependencies (1.00x = every port as busy as the mix allows). The mix is that\n"
-                "        of the loop that stores into the caches without prefetching (up to 1M floats).\n");
+                "        dependencies (1.00x = every port as busy as the mix allows); only where\n"
+                "        Morvane runs that loop: outputs it stores into the caches without prefetching.\n"
+                "The cycles are ns times the clock of a chain of dependent additions: a busy\n"
+                "sibling hardware thread slows the kernels but not that chain; the ratios hold.\n");
 }
 
 void print_hermite_variants(const SummaryReporter& r, double ghz)
@@ -234,6 +239,8 @@ void print_hermite_variants(const SummaryReporter& r, double ghz)
     for (int v = 0; v < hermite_variant_count; ++v)
         std::printf("  %-16s %s\n", hermite_variant_name(v), hermite_variant_what(v));
     for (Blend b : {Blend::Hermite, Blend::HermiteEx}) {
+        if (time_of(r, "Mix", b, 1 << 14) <= 0)
+            continue;
         std::printf("%-10s %8s | %7s |", blend_name(b).c_str(), "vertices", "mix");
         for (int v = 0; v < hermite_variant_count; ++v)
             std::printf(" %16s", hermite_variant_name(v));
