@@ -246,8 +246,9 @@ void print_hermite_variants(const SummaryReporter& r, double ghz)
             std::printf(" %16s", hermite_variant_name(v));
         std::printf("\n");
         for (int size : sizes) {
+            // Larger outputs: the library's loop streams or prefetches, the others do not.
             const double x = time_of(r, "Mix", b, size);
-            if (x <= 0)
+            if (x <= 0 || std::size_t(size) * floats_per_vertex(b) >= morvane::prefetch_min_floats)
                 continue;
             std::printf("%-10s %8d | %s |", "", size, cycles_text(x, b, ghz).c_str());
             for (int v = 0; v < hermite_variant_count; ++v) {
@@ -279,7 +280,9 @@ void print_prefetch(const SummaryReporter& r)
                 time_text(after).c_str(), ratio_text(before, after).c_str());
         }
     if (header)
-        std::printf("From 4M vertices the outputs are streamed past the caches, with prefetches in both.\n");
+        std::printf("Outputs of %zuM floats and more (1M vertices of 8) are streamed past the caches,\n"
+                    "with prefetches in both.\n",
+            morvane::stream_min_floats >> 20);
 }
 
 // Each variant that should give the library's bits against Morvane, once, on
