@@ -94,7 +94,8 @@ void check_split_gives_the_bytes_of_one_call()
         for (auto& v : in) {
             v.resize(static_cast<std::size_t>(c.count));  // exactly count: an overread shows under ASan
             const std::vector<float> values = random.array(v.size() * components<Record>);
-            std::memcpy(v.data(), values.data(), values.size() * sizeof(float));
+            if (!values.empty())  // an empty vector's data() may be null, which memcpy must not get
+                std::memcpy(v.data(), values.data(), values.size() * sizeof(float));
         }
         for (Scheme s : all_schemes)
             for (int dest_is = -1; dest_is < 4; ++dest_is) {
