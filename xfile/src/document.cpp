@@ -204,6 +204,8 @@ private:
             case TokenKind::Guid:
                 break;  // between values, or the class id of the object
             case TokenKind::Number:
+                addValues(token.where, 1 + lexer_->skipNumbers());
+                break;
             case TokenKind::Integer:
             case TokenKind::String:
                 addValues(token.where, 1);

@@ -1,11 +1,14 @@
 #include "value_cursor.h"
 
 #include "binary_lexer.h"
+#include "decimal_float.h"
 #include "read_stats.h"
+#include "text_chars.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -62,14 +65,47 @@ ValueCursor::ValueCursor(const Document& document, const Node& node)
       left_(node.valueCount),
       last_(node.where)
 {
+    if (!document.binary)
+        text_ = document.text(0, static_cast<uint32_t>(document.stream.size()));
+}
+
+ValueCursor::~ValueCursor()
+{
+    valuesDecoded += decoded_;
 }
 
 bool ValueCursor::fill()
 {
     if (left_ == 0)
         return false;
+    if (runLeft_ == 0) {
+        const ValueRun& run = doc_.runs[run_++];
+        pos_ = run.begin;
+        runLeft_ = run.count;
+    }
+    if (!text_.empty()) {
+        // A number after space and separators, as most values are: the parser
+        // has checked every word of the run, so its end is all there is to find.
+        using namespace text_chars;
+        const size_t at = skipSpaceAndSeparators(text_, pos_);
+        if (at < text_.size() && startsNumber(text_[at])) {
+            const size_t end = wordEnd(text_, at);
+            --left_;
+            --runLeft_;
+            ++decoded_;
+            const auto begin = static_cast<uint32_t>(at);
+            next_ = Value {TokenKind::Number, begin, begin, static_cast<uint32_t>(end - at), 0};
+            pos_ = end;
+            return true;
+        }
+    }
+    return fillFromLexer();
+}
+
+bool ValueCursor::fillFromLexer()
+{
     --left_;
-    ++valuesDecoded;
+    ++decoded_;
     if (listLeft_ > 0) {
         Value value {listKind_ == TokenKind::IntegerList ? TokenKind::Integer : TokenKind::FloatList, listNext_,
             listNext_, 0, 0};
@@ -84,13 +120,10 @@ bool ValueCursor::fill()
         next_ = value;
         return true;
     }
-    if (runLeft_ == 0) {
-        const ValueRun& run = doc_.runs[run_++];
-        lexer_->seek(run.begin);
-        runLeft_ = run.count;
-    }
+    lexer_->seek(static_cast<uint32_t>(pos_));
     for (;;) {
         const Token token = lexer_->next();
+        pos_ = lexer_->where();
         switch (token.kind) {
         case TokenKind::Number:
         case TokenKind::String:
@@ -106,8 +139,8 @@ bool ValueCursor::fill()
             listNext_ = token.begin;
             listLeft_ = token.length;
             ++left_;  // taken again by the item
-            --valuesDecoded;
-            return fill();
+            --decoded_;
+            return fillFromLexer();
         case TokenKind::Separator:
         case TokenKind::Guid:
             break;
@@ -140,29 +173,35 @@ std::string ValueCursor::problem(const char* what, const std::string& text) cons
     return std::string(typeName(node_.type())) + ": " + what + text;
 }
 
-uint32_t ValueCursor::integer(const char* what)
+uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
 {
-    const Value value = take(what);
     if (value.kind == TokenKind::Integer)
         return value.integer;
     if (value.kind == TokenKind::Number) {
-        std::string_view word = doc_.text(value.begin, value.length);
-        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
-        uint32_t n = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error == std::errc() && end == digits.data() + digits.size())
-            return n;
+        const std::string_view word = doc_.text(value.begin, value.length);
+        // An optional '+' and at least one digit (the word is a decimal number), below 2^32.
+        uint64_t n = 0;
+        size_t i = word.front() == '+' ? 1 : 0;
+        for (; i < word.size() && word[i] >= '0' && word[i] <= '9' && n <= UINT32_MAX; ++i)
+            n = n * 10 + static_cast<uint64_t>(word[i] - '0');
+        if (i == word.size() && n <= UINT32_MAX)
+            return static_cast<uint32_t>(n);
         throw ParseError(value.where, problem(what, " is not a non-negative integer (" + shown(word) + ")"));
     }
     throw ParseError(value.where, problem(what, " is not a non-negative integer"));
 }
 
+uint32_t ValueCursor::integer(const char* what)
+{
+    return integerOf(take(what), what);
+}
+
 uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 {
-    const uint32_t at = where();
-    const uint32_t n = integer(what);
+    const Value value = take(what);
+    const uint32_t n = integerOf(value, what);
     if (n > remaining() / valuesPerItem) {
-        throw ParseError(at,
+        throw ParseError(value.where,
             std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
                 ", its data holds at most " + std::to_string(remaining() / valuesPerItem));
     }
@@ -171,10 +210,10 @@ uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 
 uint32_t ValueCursor::index(const char* what, uint32_t limit)
 {
-    const uint32_t at = where();
-    const uint32_t i = integer(what);
+    const Value value = take(what);
+    const uint32_t i = integerOf(value, what);
     if (i >= limit) {
-        throw ParseError(at,
+        throw ParseError(value.where,
             std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
                 std::to_string(limit) + ")");
     }
@@ -189,8 +228,10 @@ float ValueCursor::number(const char* what)
         return static_cast<float>(value.integer);
     case TokenKind::Number: {
         const std::string_view word = doc_.text(value.begin, value.length);
-        const std::string_view body = word.front() == '+' ? word.substr(1) : word;
         float f = 0;
+        if (nearestFloat(word, f))
+            return f;
+        const std::string_view body = word.front() == '+' ? word.substr(1) : word;
         const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), f);
         if (error == std::errc() && end == body.data() + body.size())
             return f;

@@ -16,6 +16,9 @@ namespace xfile::detail {
 class ValueCursor {
 public:
     ValueCursor(const Document& document, const Node& node);
+    ~ValueCursor();
+    ValueCursor(const ValueCursor&) = delete;
+    ValueCursor& operator=(const ValueCursor&) = delete;
 
     size_t remaining() const { return left_ + (next_ ? 1 : 0); }
     // Where the next value starts; where the last one started when none is left.
@@ -39,15 +42,20 @@ private:
     };
 
     bool fill();  // reads the next value into next_; false when the object has none left
+    bool fillFromLexer();
     Value take(const char* what);
+    uint32_t integerOf(const Value& value, const char* what) const;
     std::string problem(const char* what, const std::string& text) const;
 
     const Document& doc_;
     const Node& node_;
     std::unique_ptr<Lexer> lexer_;
-    uint32_t run_;          // the next run of values to read
-    uint32_t runLeft_ = 0;  // values left in the current run
-    size_t left_;           // values left in the object, beyond next_
+    std::string_view text_;  // the stream of a text file, read here without the lexer where it can be
+    size_t pos_ = 0;         // text: where reading goes on
+    uint64_t decoded_ = 0;   // values taken from the stream, added to valuesDecoded at the end
+    uint32_t run_;           // the next run of values to read
+    uint32_t runLeft_ = 0;   // values left in the current run
+    size_t left_;            // values left in the object, beyond next_
     TokenKind listKind_ = TokenKind::End;
     uint32_t listNext_ = 0;  // offset of the next item of the list being read
     uint32_t listLeft_ = 0;

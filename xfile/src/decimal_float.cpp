@@ -1,0 +1,98 @@
+#include "decimal_float.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace xfile::detail {
+namespace {
+
+// Powers of ten that doubles hold exactly.
+constexpr std::array<double, 23> kPowersOfTen = [] {
+    std::array<double, 23> powers {};
+    double p = 1;
+    for (double& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+constexpr uint64_t kExactInDouble = uint64_t {1} << 53;
+
+}  // namespace
+
+bool nearestFloat(std::string_view word, float& result)
+{
+#if FLT_EVAL_METHOD == 0
+    // The digits as an integer and the power of ten it is scaled by. When the
+    // integer and the power are both exact doubles, one multiplication or
+    // division gives the double nearest to the word, and that double rounds to
+    // the float nearest to the word unless it lies exactly halfway between two
+    // floats (the word could lie on either side of that point).
+    const char* p = word.data();
+    const char* const end = p + word.size();
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    uint64_t digits = 0;
+    int significant = 0;
+    int scale = 0;
+    auto digit = [&](char c) {
+        if (digits == 0 && c == '0')
+            return true;  // a leading zero
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        return ++significant <= 19;
+    };
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (!digit(*p))
+            return false;
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p) {
+            if (!digit(*p))
+                return false;
+            --scale;
+        }
+    }
+    if (p < end) {  // 'e' or 'E', then an optionally signed exponent
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        int exponent = 0;
+        for (; p < end; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > 100000)
+                return false;
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (digits == 0) {
+        result = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    if (digits > kExactInDouble || scale < -22 || scale > 22)
+        return false;
+    const double nearest = scale < 0 ? static_cast<double>(digits) / kPowersOfTen[static_cast<size_t>(-scale)]
+                                     : static_cast<double>(digits) * kPowersOfTen[static_cast<size_t>(scale)];
+    // Between 1e-22 and 2^53 * 1e22: a normal float, never out of range.
+    const float rounded = static_cast<float>(nearest);
+    if (static_cast<double>(rounded) != nearest) {
+        const float other = std::nextafter(rounded, nearest < static_cast<double>(rounded) ? 0.0f : FLT_MAX);
+        // Two floats' midpoint needs one bit more than a float: a double holds it exactly.
+        if (nearest == (static_cast<double>(rounded) + static_cast<double>(other)) / 2)
+            return false;
+    }
+    result = negative ? -rounded : rounded;
+    return true;
+#else
+    // Extended-precision arithmetic (x87) would round twice: std::from_chars decides.
+    (void)word;
+    (void)result;
+    return false;
+#endif
+}
+
+}  // namespace xfile::detail
