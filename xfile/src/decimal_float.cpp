@@ -36,26 +36,33 @@ bool nearestFloat(std::string_view word, float& result)
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
+    // Up to 19 significant digits fit in 64 bits; more wrap around, and are refused below.
     uint64_t digits = 0;
-    int significant = 0;
-    int scale = 0;
-    auto digit = [&](char c) {
-        if (digits == 0 && c == '0')
-            return true;  // a leading zero
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-        return ++significant <= 19;
+    auto readDigits = [&] {
+        const char* const start = p;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        return static_cast<int>(p - start);
     };
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (!digit(*p))
-            return false;
-    }
+    auto skipZeros = [&] {
+        const char* const start = p;
+        while (p < end && *p == '0')
+            ++p;
+        return static_cast<int>(p - start);
+    };
+    skipZeros();
+    int significant = readDigits();
+    int scale = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p) {
-            if (!digit(*p))
-                return false;
-            --scale;
-        }
+        ++p;
+        if (significant == 0)
+            scale -= skipZeros();
+        const int fraction = readDigits();
+        significant += fraction;
+        scale -= fraction;
     }
+    if (significant > 19)
+        return false;
     if (p < end) {  // 'e' or 'E', then an optionally signed exponent
         ++p;
         const bool negativeExponent = *p == '-';

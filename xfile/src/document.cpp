@@ -132,6 +132,8 @@ private:
         node.typeBits = static_cast<uint32_t>(type);
         node.where = where;
         if (name) {
+            if (name->length >= kMaxNameLength)
+                throw ParseError(name->where, "name longer than " + std::to_string(kMaxNameLength - 1) + " bytes");
             node.nameBegin = name->begin;
             node.nameLength = name->length;
         }

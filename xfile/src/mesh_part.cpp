@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 namespace xfile::detail {
 namespace {
@@ -178,22 +177,36 @@ void placeCorners(MeshPart& part, const std::vector<uint32_t>& cornerNormal)
     if (!part.hasNormals)
         return;
 
-    // Each normal stands for the first normal with its bits.
+    // Each normal stands for the first normal with its bits: found through a
+    // hash table of the normals met so far (open addressing, at most half full).
     std::vector<uint32_t> same(part.normals.size());
     {
-        std::vector<uint32_t> order(part.normals.size());
-        std::iota(order.begin(), order.end(), 0u);
         auto bits = [&](uint32_t n) {
             std::array<uint32_t, 3> b;
             std::memcpy(b.data(), part.normals[n].data(), sizeof b);
             return b;
         };
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            const auto x = bits(a), y = bits(b);
-            return x != y ? x < y : a < b;
-        });
-        for (size_t k = 0; k < order.size(); ++k)
-            same[order[k]] = (k > 0 && bits(order[k]) == bits(order[k - 1])) ? same[order[k - 1]] : order[k];
+        size_t slots = 16;
+        while (slots < 2 * part.normals.size())
+            slots *= 2;
+        std::vector<uint32_t> table(slots, kNone);
+        for (uint32_t n = 0; n < part.normals.size(); ++n) {
+            const std::array<uint32_t, 3> b = bits(n);
+            uint64_t hash = (uint64_t {b[0]} * 0x9e3779b97f4a7c15u) ^ (uint64_t {b[1]} * 0xc2b2ae3d27d4eb4fu) ^
+                (uint64_t {b[2]} * 0x165667b19e3779f9u);
+            hash ^= hash >> 29;
+            for (size_t slot = hash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+                if (table[slot] == kNone) {
+                    table[slot] = n;
+                    same[n] = n;
+                    break;
+                }
+                if (bits(table[slot]) == b) {
+                    same[n] = table[slot];
+                    break;
+                }
+            }
+        }
     }
 
     struct Need {

@@ -193,15 +193,17 @@ uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
 
 uint32_t ValueCursor::integer(const char* what)
 {
+    if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
+        return integerItem(doc_.stream, at);
     return integerOf(take(what), what);
 }
 
 uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 {
-    const Value value = take(what);
-    const uint32_t n = integerOf(value, what);
+    const uint32_t at = where();
+    const uint32_t n = integer(what);
     if (n > remaining() / valuesPerItem) {
-        throw ParseError(value.where,
+        throw ParseError(at,
             std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
                 ", its data holds at most " + std::to_string(remaining() / valuesPerItem));
     }
@@ -210,18 +212,42 @@ uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 
 uint32_t ValueCursor::index(const char* what, uint32_t limit)
 {
-    const Value value = take(what);
-    const uint32_t i = integerOf(value, what);
+    uint32_t at = takeListItem(TokenKind::IntegerList);
+    uint32_t i = 0;
+    if (at != kNone) {
+        i = integerItem(doc_.stream, at);
+    } else {
+        const Value value = take(what);
+        at = value.where;
+        i = integerOf(value, what);
+    }
     if (i >= limit) {
-        throw ParseError(value.where,
+        throw ParseError(at,
             std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
                 std::to_string(limit) + ")");
     }
     return i;
 }
 
+float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) const
+{
+    if (!std::isfinite(d)) {
+        const char* text = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
+        throw ParseError(where, problem(what, std::string(" is not a finite number (") + text + ")"));
+    }
+    if (std::fabs(d) > std::numeric_limits<float>::max()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", d);
+        throw ParseError(where, problem(what, std::string(" ") + text + " is too large for a 32-bit float"));
+    }
+    return static_cast<float>(d);
+}
+
 float ValueCursor::number(const char* what)
 {
+    if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone) {
+        return checkedFloat(floatItem(doc_.stream, at, doc_.floatBytes), at, what);
+    }
     const Value value = take(what);
     switch (value.kind) {
     case TokenKind::Integer:
@@ -241,19 +267,8 @@ float ValueCursor::number(const char* what)
             return body.front() == '-' ? -0.0f : 0.0f;
         throw ParseError(value.where, problem(what, " " + shown(word) + " is too large for a 32-bit float"));
     }
-    case TokenKind::FloatList: {
-        const double d = floatItem(doc_.stream, value.begin, doc_.floatBytes);
-        if (!std::isfinite(d)) {
-            const char* text = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
-            throw ParseError(value.where, problem(what, std::string(" is not a finite number (") + text + ")"));
-        }
-        if (std::fabs(d) > std::numeric_limits<float>::max()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", d);
-            throw ParseError(value.where, problem(what, std::string(" ") + text + " is too large for a 32-bit float"));
-        }
-        return static_cast<float>(d);
-    }
+    case TokenKind::FloatList:
+        return checkedFloat(floatItem(doc_.stream, value.begin, doc_.floatBytes), value.where, what);
     default:
         throw ParseError(value.where, problem(what, " is not a number"));
     }

@@ -41,6 +41,23 @@ private:
         uint32_t integer;  // Integer (a TOKEN_INTEGER or an item of an integer list)
     };
 
+    // The next value, where it is an item of the binary list being read, of `kind`
+    // (IntegerList or FloatList): taken, and its offset given; otherwise kNone.
+    uint32_t takeListItem(TokenKind kind)
+    {
+        if (next_ || listLeft_ == 0 || listKind_ != kind)
+            return kNone;
+        const uint32_t at = listNext_;
+        listNext_ += kind == TokenKind::IntegerList ? 4 : doc_.floatBytes;
+        --listLeft_;
+        --runLeft_;
+        --left_;
+        ++decoded_;
+        last_ = at;
+        return at;
+    }
+    // A binary list's float as the mesh holds it: finite, within a float's range.
+    float checkedFloat(double d, uint32_t where, const char* what) const;
     bool fill();  // reads the next value into next_; false when the object has none left
     bool fillFromLexer();
     Value take(const char* what);

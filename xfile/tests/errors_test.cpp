@@ -197,6 +197,9 @@ TEST(CompressedErrors, SizesBlocksAndSignaturesAreChecked)
     };
     const Case cases[] = {
         {patched(16, {0xFF, 0xFF, 0xFF, 0x7F}), "z.x: byte 16: declared uncompressed size 2147483647 is out of bounds"},
+        {patched(16, {0x01, 0, 0, 0x40}), "z.x: byte 16: declared uncompressed size 1073741825 is out of bounds"},
+        // 1 GiB is allowed; the blocks hold far less, and only what they hold is allocated.
+        {patched(16, {0, 0, 0, 0x40}), "the header declares 1073741808"},
         {patched(16, {0x40, 0, 0, 0}), "byte 20: compressed data inflates beyond the declared size"},
         {patched(16, {0xF0, 0x00, 0x01, 0}), "compressed data inflates to"},
         {patched(20, {0xFF, 0xFF}), "byte 20: compressed block larger than 32 KiB"},

@@ -139,7 +139,7 @@ public:
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         SharedDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
+        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX", kMaxMeshLoadBytes), path, options, device);
     }
 
     MeshLoad LoadMeshFromXInMemory(

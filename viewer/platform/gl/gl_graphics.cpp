@@ -107,7 +107,7 @@ public:
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         AsGlDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
+        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX", kMaxMeshLoadBytes), path, options, device);
     }
 
     MeshLoad LoadMeshFromXInMemory(
