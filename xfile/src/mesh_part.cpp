@@ -47,11 +47,22 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     part.normals.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
         part.normals.push_back(readVector(in, "normal"));
-    std::vector<uint32_t> start;
+    // The faces again, each of the size it has in the mesh: checked as they are read.
     const uint32_t where = in.where();
-    readFaces(in, count, start, cornerNormal);
-    if (start != part.faceStart)
-        throw ParseError(where, "MeshNormals faces do not match the mesh faces in number or size");
+    auto mismatch = [&] {
+        return ParseError(where, "MeshNormals faces do not match the mesh faces in number or size");
+    };
+    const uint32_t faces = in.count("faces", 1);
+    if (faces != part.faceCount())
+        throw mismatch();
+    cornerNormal.reserve(part.corners.size());
+    for (uint32_t f = 0; f < faces; ++f) {
+        const uint32_t n = in.count("face corners", 1);
+        if (n != part.faceStart[f + 1] - part.faceStart[f])
+            throw mismatch();
+        for (uint32_t c = 0; c < n; ++c)
+            cornerNormal.push_back(in.index("index", count));
+    }
     part.hasNormals = true;
 }
 
