@@ -40,7 +40,49 @@ void forEachChild(const Document& document, const Node& node, Visit visit)
         visit(document.nodes[child]);
 }
 
-void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<uint32_t>& cornerNormal)
+// For each normal, the first normal with its bits: found through a hash table
+// of the normals met so far (open addressing, at most half full).
+std::vector<uint32_t> firstWithSameBits(const std::vector<std::array<float, 3>>& normals)
+{
+    std::vector<uint32_t> same(normals.size());
+    auto bits = [&](uint32_t n) {
+        std::array<uint32_t, 3> b;
+        std::memcpy(b.data(), normals[n].data(), sizeof b);
+        return b;
+    };
+    size_t slots = 16;
+    while (slots < 2 * normals.size())
+        slots *= 2;
+    std::vector<uint32_t> table(slots, kNone);
+    for (uint32_t n = 0; n < normals.size(); ++n) {
+        const std::array<uint32_t, 3> b = bits(n);
+        uint64_t hash = (uint64_t {b[0]} * 0x9e3779b97f4a7c15u) ^ (uint64_t {b[1]} * 0xc2b2ae3d27d4eb4fu) ^
+            (uint64_t {b[2]} * 0x165667b19e3779f9u);
+        hash ^= hash >> 29;
+        for (size_t slot = hash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+            if (table[slot] == kNone) {
+                table[slot] = n;
+                same[n] = n;
+                break;
+            }
+            if (bits(table[slot]) == b) {
+                same[n] = table[slot];
+                break;
+            }
+        }
+    }
+    return same;
+}
+
+// A corner whose normal is not the one its vertex took first.
+struct Need {
+    uint64_t key;  // vertex, normal
+    uint32_t corner;
+};
+
+// The normals, and for each face corner its normal: the first corner of each
+// vertex gives the vertex its normal, the others that differ go into `needs`.
+void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<Need>& needs)
 {
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
@@ -55,13 +97,20 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     const uint32_t faces = in.count("faces", 1);
     if (faces != part.faceCount())
         throw mismatch();
-    cornerNormal.reserve(part.corners.size());
+    const std::vector<uint32_t> same = firstWithSameBits(part.normals);
+    part.vertexNormal.assign(part.positions.size(), kNone);
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
-        for (uint32_t c = 0; c < n; ++c)
-            cornerNormal.push_back(in.index("index", count));
+        for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
+            const uint32_t normal = same[in.index("index", count)];
+            const uint32_t v = part.corners[c];
+            if (part.vertexNormal[v] == kNone)
+                part.vertexNormal[v] = normal;
+            else if (part.vertexNormal[v] != normal)
+                needs.push_back({(uint64_t {v} << 32) | normal, c});
+        }
     }
     part.hasNormals = true;
 }
@@ -175,64 +224,20 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
 }
 
 // Which vertex each corner draws, and the normal of each vertex. A vertex takes
-// the normal of its first corner; a corner whose normal differs from it (bit
-// for bit) gets a duplicate, one for each other normal the vertex meets. A
-// vertex that no face uses keeps the normal of its own index, where the file
-// has one normal per vertex.
-void placeCorners(MeshPart& part, const std::vector<uint32_t>& cornerNormal)
+// the normal of its first corner (readNormals); a corner whose normal differs
+// from it (bit for bit) gets a duplicate, one for each other normal the vertex
+// meets. A vertex that no face uses keeps the normal of its own index, where
+// the file has one normal per vertex.
+void placeCorners(MeshPart& part, std::vector<Need>& needs)
 {
     for (uint32_t f = 0; f < part.faceCount(); ++f)
         part.triangles += std::max<uint32_t>(part.faceStart[f + 1] - part.faceStart[f], 2) - 2;
     const size_t vertices = part.positions.size();
-    part.vertexNormal.assign(vertices, kNone);
-    if (!part.hasNormals)
+    if (!part.hasNormals) {
+        part.vertexNormal.assign(vertices, kNone);
         return;
-
-    // Each normal stands for the first normal with its bits: found through a
-    // hash table of the normals met so far (open addressing, at most half full).
-    std::vector<uint32_t> same(part.normals.size());
-    {
-        auto bits = [&](uint32_t n) {
-            std::array<uint32_t, 3> b;
-            std::memcpy(b.data(), part.normals[n].data(), sizeof b);
-            return b;
-        };
-        size_t slots = 16;
-        while (slots < 2 * part.normals.size())
-            slots *= 2;
-        std::vector<uint32_t> table(slots, kNone);
-        for (uint32_t n = 0; n < part.normals.size(); ++n) {
-            const std::array<uint32_t, 3> b = bits(n);
-            uint64_t hash = (uint64_t {b[0]} * 0x9e3779b97f4a7c15u) ^ (uint64_t {b[1]} * 0xc2b2ae3d27d4eb4fu) ^
-                (uint64_t {b[2]} * 0x165667b19e3779f9u);
-            hash ^= hash >> 29;
-            for (size_t slot = hash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-                if (table[slot] == kNone) {
-                    table[slot] = n;
-                    same[n] = n;
-                    break;
-                }
-                if (bits(table[slot]) == b) {
-                    same[n] = table[slot];
-                    break;
-                }
-            }
-        }
     }
 
-    struct Need {
-        uint64_t key;  // vertex, normal
-        uint32_t corner;
-    };
-    std::vector<Need> needs;
-    for (uint32_t c = 0; c < part.corners.size(); ++c) {
-        const uint32_t v = part.corners[c];
-        const uint32_t n = same[cornerNormal[c]];
-        if (part.vertexNormal[v] == kNone)
-            part.vertexNormal[v] = n;
-        else if (part.vertexNormal[v] != n)
-            needs.push_back({(uint64_t {v} << 32) | n, c});
-    }
     if (part.normals.size() == vertices) {
         for (uint32_t v = 0; v < vertices; ++v) {
             if (part.vertexNormal[v] == kNone)
@@ -310,10 +315,10 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     readFaces(in, vertices, part.faceStart, part.corners);
 
     // The first object of each kind counts; later ones are ignored.
-    std::vector<uint32_t> cornerNormal;
+    std::vector<Need> needs;
     forEachChild(document, mesh, [&](const Node& node) {
         if (node.type() == NodeType::MeshNormals && !part.hasNormals) {
-            readNormals(document, node, part, cornerNormal);
+            readNormals(document, node, part, needs);
         } else if (node.type() == NodeType::MeshTextureCoords && !part.hasTexCoords) {
             readTexCoords(document, node, part);
         } else if (node.type() == NodeType::MeshVertexColors && !part.hasColors) {
@@ -322,7 +327,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
             readMaterialList(document, node, part, budget);
         }
     });
-    placeCorners(part, cornerNormal);
+    placeCorners(part, needs);
     return part;
 }
 
