@@ -23,7 +23,7 @@ constexpr uint64_t kExactInDouble = uint64_t {1} << 53;
 
 }  // namespace
 
-bool nearestFloat(std::string_view word, float& result)
+const char* nearestFloat(const char* begin, const char* end, float& result)
 {
 #if FLT_EVAL_METHOD == 0
     // The digits as an integer and the power of ten it is scaled by. When the
@@ -31,8 +31,7 @@ bool nearestFloat(std::string_view word, float& result)
     // division gives the double nearest to the word, and that double rounds to
     // the float nearest to the word unless it lies exactly halfway between two
     // floats (the word could lie on either side of that point).
-    const char* p = word.data();
-    const char* const end = p + word.size();
+    const char* p = begin;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
@@ -62,26 +61,26 @@ bool nearestFloat(std::string_view word, float& result)
         scale -= fraction;
     }
     if (significant > 19)
-        return false;
-    if (p < end) {  // 'e' or 'E', then an optionally signed exponent
+        return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {  // an optionally signed exponent follows
         ++p;
         const bool negativeExponent = *p == '-';
         if (*p == '+' || *p == '-')
             ++p;
         int exponent = 0;
-        for (; p < end; ++p) {
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
             exponent = exponent * 10 + (*p - '0');
             if (exponent > 100000)
-                return false;
+                return nullptr;
         }
         scale += negativeExponent ? -exponent : exponent;
     }
     if (digits == 0) {
         result = negative ? -0.0f : 0.0f;
-        return true;
+        return p;
     }
     if (digits > kExactInDouble || scale < -22 || scale > 22)
-        return false;
+        return nullptr;
     const double nearest = scale < 0 ? static_cast<double>(digits) / kPowersOfTen[static_cast<size_t>(-scale)]
                                      : static_cast<double>(digits) * kPowersOfTen[static_cast<size_t>(scale)];
     // Between 1e-22 and 2^53 * 1e22: a normal float, never out of range.
@@ -90,15 +89,16 @@ bool nearestFloat(std::string_view word, float& result)
         const float other = std::nextafter(rounded, nearest < static_cast<double>(rounded) ? 0.0f : FLT_MAX);
         // Two floats' midpoint needs one bit more than a float: a double holds it exactly.
         if (nearest == (static_cast<double>(rounded) + static_cast<double>(other)) / 2)
-            return false;
+            return nullptr;
     }
     result = negative ? -rounded : rounded;
-    return true;
+    return p;
 #else
     // Extended-precision arithmetic (x87) would round twice: std::from_chars decides.
-    (void)word;
+    (void)begin;
+    (void)end;
     (void)result;
-    return false;
+    return nullptr;
 #endif
 }
 

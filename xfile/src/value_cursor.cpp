@@ -74,15 +74,39 @@ ValueCursor::~ValueCursor()
     valuesDecoded += decoded_;
 }
 
+void ValueCursor::startRun()
+{
+    const ValueRun& run = doc_.runs[run_++];
+    pos_ = run.begin;
+    runLeft_ = run.count;
+}
+
+size_t ValueCursor::nextTextNumber()
+{
+    if (next_ || text_.empty() || left_ == 0)
+        return std::string_view::npos;
+    if (runLeft_ == 0)
+        startRun();
+    using namespace text_chars;
+    pos_ = skipSpaceAndSeparators(text_, pos_);
+    return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
+}
+
+void ValueCursor::tookTextNumber(size_t at, size_t end)
+{
+    pos_ = end;
+    --left_;
+    --runLeft_;
+    ++decoded_;
+    last_ = static_cast<uint32_t>(at);
+}
+
 bool ValueCursor::fill()
 {
     if (left_ == 0)
         return false;
-    if (runLeft_ == 0) {
-        const ValueRun& run = doc_.runs[run_++];
-        pos_ = run.begin;
-        runLeft_ = run.count;
-    }
+    if (runLeft_ == 0)
+        startRun();
     if (!text_.empty()) {
         // A number after space and separators, as most values are: the parser
         // has checked every word of the run, so its end is all there is to find.
@@ -191,17 +215,34 @@ uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
     throw ParseError(value.where, problem(what, " is not a non-negative integer"));
 }
 
-uint32_t ValueCursor::integer(const char* what)
+std::pair<uint32_t, uint32_t> ValueCursor::takeInteger(const char* what)
 {
     if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
-        return integerItem(doc_.stream, at);
-    return integerOf(take(what), what);
+        return {integerItem(doc_.stream, at), at};
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
+        // Digits, after a '+' if any, that end the word: anything else goes the long way.
+        size_t i = text_[at] == '+' ? at + 1 : at;
+        const size_t first = i;
+        uint64_t n = 0;
+        for (; i < text_.size() && text_[i] >= '0' && text_[i] <= '9' && n <= UINT32_MAX; ++i)
+            n = n * 10 + static_cast<uint64_t>(text_[i] - '0');
+        if (i > first && n <= UINT32_MAX && (i == text_.size() || text_chars::endsWord(text_[i]))) {
+            tookTextNumber(at, i);
+            return {static_cast<uint32_t>(n), static_cast<uint32_t>(at)};
+        }
+    }
+    const Value value = take(what);
+    return {integerOf(value, what), value.where};
+}
+
+uint32_t ValueCursor::integer(const char* what)
+{
+    return takeInteger(what).first;
 }
 
 uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 {
-    const uint32_t at = where();
-    const uint32_t n = integer(what);
+    const auto [n, at] = takeInteger(what);
     if (n > remaining() / valuesPerItem) {
         throw ParseError(at,
             std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
@@ -212,15 +253,7 @@ uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 
 uint32_t ValueCursor::index(const char* what, uint32_t limit)
 {
-    uint32_t at = takeListItem(TokenKind::IntegerList);
-    uint32_t i = 0;
-    if (at != kNone) {
-        i = integerItem(doc_.stream, at);
-    } else {
-        const Value value = take(what);
-        at = value.where;
-        i = integerOf(value, what);
-    }
+    const auto [i, at] = takeInteger(what);
     if (i >= limit) {
         throw ParseError(at,
             std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
@@ -245,8 +278,16 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
 
 float ValueCursor::number(const char* what)
 {
-    if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone) {
+    if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone)
         return checkedFloat(floatItem(doc_.stream, at, doc_.floatBytes), at, what);
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
+        float f = 0;
+        const char* const begin = text_.data() + at;
+        const char* const last = text_.data() + text_.size();
+        if (const char* end = nearestFloat(begin, last, f); end && (end == last || text_chars::endsWord(*end))) {
+            tookTextNumber(at, static_cast<size_t>(end - text_.data()));
+            return f;
+        }
     }
     const Value value = take(what);
     switch (value.kind) {
@@ -255,7 +296,7 @@ float ValueCursor::number(const char* what)
     case TokenKind::Number: {
         const std::string_view word = doc_.text(value.begin, value.length);
         float f = 0;
-        if (nearestFloat(word, f))
+        if (nearestFloat(word.data(), word.data() + word.size(), f) == word.data() + word.size())
             return f;
         const std::string_view body = word.front() == '+' ? word.substr(1) : word;
         const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), f);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace xfile::detail {
 
@@ -58,6 +59,14 @@ private:
     }
     // A binary list's float as the mesh holds it: finite, within a float's range.
     float checkedFloat(double d, uint32_t where, const char* what) const;
+    // Text: where the next value starts when it is a number word after space
+    // and separators, as most values are (nothing taken yet); npos otherwise.
+    size_t nextTextNumber();
+    // The number at `at`, which ends at `end`, is taken.
+    void tookTextNumber(size_t at, size_t end);
+    // An integer value and where it starts.
+    std::pair<uint32_t, uint32_t> takeInteger(const char* what);
+    void startRun();
     bool fill();  // reads the next value into next_; false when the object has none left
     bool fillFromLexer();
     Value take(const char* what);
