@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace xfile::detail {
 namespace {
@@ -85,12 +85,12 @@ const char* nearestFloat(const char* begin, const char* end, float& result)
                                      : static_cast<double>(digits) * kPowersOfTen[static_cast<size_t>(scale)];
     // Between 1e-22 and 2^53 * 1e22: a normal float, never out of range.
     const float rounded = static_cast<float>(nearest);
-    if (static_cast<double>(rounded) != nearest) {
-        const float other = std::nextafter(rounded, nearest < static_cast<double>(rounded) ? 0.0f : FLT_MAX);
-        // Two floats' midpoint needs one bit more than a float: a double holds it exactly.
-        if (nearest == (static_cast<double>(rounded) + static_cast<double>(other)) / 2)
-            return nullptr;
-    }
+    // Halfway between two floats: a double whose 29 bits below a float's
+    // mantissa are 1 and then zeros (the result is a normal float).
+    uint64_t bits;
+    std::memcpy(&bits, &nearest, sizeof bits);
+    if ((bits & 0x1fffffffu) == 0x10000000u)
+        return nullptr;
     result = negative ? -rounded : rounded;
     return p;
 #else
