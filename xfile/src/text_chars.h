@@ -38,7 +38,7 @@ inline constexpr std::array<uint8_t, 256> kClasses = [] {
     return classes;
 }();
 
-constexpr bool is(char c, uint8_t classes)
+inline bool is(char c, uint8_t classes)
 {
     return (kClasses[static_cast<unsigned char>(c)] & classes) != 0;
 }
@@ -48,7 +48,7 @@ inline bool isSpace(char c)
     return is(c, kSpace);
 }
 
-constexpr bool endsWord(char c)
+inline bool endsWord(char c)
 {
     return is(c, kEndsWord);
 }

@@ -53,98 +53,53 @@ void TextLexer::skipSpaceAndComments()
 
 namespace {
 
-// skipNumbers as an automaton: one table step per byte over a run of number
-// words and what separates them, with the words of isDecimalNumber as the
-// only ones it accepts.
-enum NumberClass : uint8_t {
-    kDigitByte,
-    kSignByte,
-    kPointByte,
-    kExponentByte,  // e E
-    kBetween,       // space, ',' ';': between words
-    kBoundary,      // the other bytes that end a word: { } " <
-    kOther,         // anything else: part of a word that is no number
-    kNumberClasses,
-};
-
-enum NumberState : uint8_t {
-    kStart,  // between words
-    kSign,
-    kInteger,
-    kPoint,     // '.' with no digit yet
-    kFraction,  // a digit before or after the point
-    kExponent,
-    kExponentSign,
-    kExponentDigits,
-    // Where the run ends:
-    kBad,       // inside a word that is no number: it is left to next()
-    kNotValue,  // a byte no number starts with, between words
-    kEndsRun,   // a boundary right after a number
-};
-
-constexpr std::array<uint8_t, 256> kNumberClass = [] {
-    std::array<uint8_t, 256> classes {};
-    classes.fill(kOther);
-    for (int c = 0; c < 256; ++c) {
-        if (is(static_cast<char>(c), kSpace | kSeparator))
-            classes[c] = kBetween;
-        else if (endsWord(static_cast<char>(c)))
-            classes[c] = kBoundary;
-    }
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = kDigitByte;
-    classes['+'] = classes['-'] = kSignByte;
-    classes['.'] = kPointByte;
-    classes['e'] = classes['E'] = kExponentByte;
-    return classes;
-}();
-
-using NumberRow = std::array<uint8_t, kNumberClasses>;
-// Columns: digit, sign, point, exponent, between, boundary, other.
-constexpr std::array<NumberRow, 8> kNumberStep {{
-    /* start */ {kInteger, kSign, kPoint, kNotValue, kStart, kNotValue, kNotValue},
-    /* sign */ {kInteger, kBad, kPoint, kBad, kBad, kBad, kBad},
-    /* integer */ {kInteger, kBad, kFraction, kExponent, kStart, kEndsRun, kBad},
-    /* point */ {kFraction, kBad, kBad, kBad, kBad, kBad, kBad},
-    /* fraction */ {kFraction, kBad, kBad, kExponent, kStart, kEndsRun, kBad},
-    /* exponent */ {kExponentDigits, kExponentSign, kBad, kBad, kBad, kBad, kBad},
-    /* exponent sign */ {kExponentDigits, kBad, kBad, kBad, kBad, kBad, kBad},
-    /* exponent digits */ {kExponentDigits, kBad, kBad, kBad, kStart, kEndsRun, kBad},
-}};
-
-bool acceptsEnd(uint8_t state)
+// Where the word at `pos` ends when it is a decimal number (as isDecimalNumber
+// has it), found in the same pass that checks it; npos when it is none.
+size_t numberWordEnd(std::string_view text, size_t pos)
 {
-    return state == kStart || state == kInteger || state == kFraction || state == kExponentDigits;
+    size_t i = pos;
+    const size_t size = text.size();
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < size && isDigit(text[i]))
+            ++i;
+        return i - start;
+    };
+    if (i < size && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t mantissa = digits();
+    if (i < size && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::string_view::npos;
+    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < size && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::string_view::npos;
+    }
+    return i == size || endsWord(text[i]) ? i : std::string_view::npos;
 }
 
 }  // namespace
 
 uint32_t TextLexer::skipNumbers()
 {
-    const auto* const text = reinterpret_cast<const unsigned char*>(text_.data());
-    const size_t size = text_.size();
     uint32_t count = 0;
-    size_t wordStart = pos_;
-    uint8_t state = kStart;
-    size_t pos = pos_;
-    for (; pos < size; ++pos) {
-        const uint8_t next = kNumberStep[state][kNumberClass[text[pos]]];
-        if (state == kStart && next != kStart) {
-            wordStart = pos;
-            ++count;
-        }
-        state = next;
-        if (state >= kBad)
-            break;
+    for (;;) {
+        pos_ = skipSpaceAndSeparators(text_, pos_);
+        // Comments and everything else are left to next().
+        if (pos_ >= text_.size() || !startsNumber(text_[pos_]))
+            return count;
+        const size_t end = numberWordEnd(text_, pos_);
+        if (end == std::string_view::npos)
+            return count;  // next() gives it as a BadNumber
+        ++count;
+        pos_ = end;
     }
-    if (state == kBad || (pos == size && !acceptsEnd(state))) {
-        pos_ = wordStart;  // next() gives the word as a BadNumber
-        return count - 1;
-    }
-    if (state == kNotValue)
-        --count;  // no word was started there: comments and the rest are next()'s
-    pos_ = pos;
-    return count;
 }
 
 Token TextLexer::next()
