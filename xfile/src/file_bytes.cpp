@@ -1,5 +1,7 @@
 #include <xfile/file_bytes.h>
 
+#include "huge_pages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -121,7 +123,7 @@ std::string readAll(const std::filesystem::path& path, std::uintmax_t maxBytes, 
         return "larger than " + sizeText(maxBytes);
     // Read to the end rather than trusting st_size: files of /proc say 0.
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
-    bytes.reserve(expected);
+    detail::reserveLarge(bytes, expected);
     for (;;) {
         const std::size_t have = bytes.size();
         // Up to the size fstat gave, straight into the bytes; past it (a file

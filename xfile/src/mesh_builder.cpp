@@ -1,5 +1,6 @@
 #include "mesh_builder.h"
 
+#include "huge_pages.h"
 #include "mesh_part.h"
 #include "parse_error.h"
 #include "transform.h"
@@ -246,6 +247,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
         mesh.subsets[s].triangleCount = static_cast<uint32_t>(next[s + 1]);
         next[s + 1] += next[s];
     }
+    reserveLarge(mesh.indices, next.back() * 3);
     mesh.indices.resize(next.back() * 3);
     size_t fileBase = 0;
     size_t duplicateBase = fileVertices;
@@ -273,6 +275,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     // The interleaved vertex buffer, each placement's vertices through its transform.
     const uint32_t stride = layout.stride();
     mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
+    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
     mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
     auto write = [&](size_t out, const MeshPart& part, const Placement& placement, uint32_t v, uint32_t normal) {
         const Transform& place = walker.transforms[placement.transform];

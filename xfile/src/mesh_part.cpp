@@ -1,5 +1,6 @@
 #include "mesh_part.h"
 
+#include "huge_pages.h"
 #include "parse_error.h"
 #include "value_cursor.h"
 
@@ -22,8 +23,8 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
 void readFaces(ValueCursor& in, uint32_t limit, std::vector<uint32_t>& start, std::vector<uint32_t>& corners)
 {
     const uint32_t faces = in.count("faces", 1);
-    start.reserve(static_cast<size_t>(faces) + 1);
-    corners.reserve(in.remaining() - faces);  // every value left but the corner counts, at most
+    reserveLarge(start, static_cast<size_t>(faces) + 1);
+    reserveLarge(corners, in.remaining() - faces);  // every value left but the corner counts, at most
     start.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
@@ -86,7 +87,7 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
 {
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
-    part.normals.reserve(count);
+    reserveLarge(part.normals, count);
     for (uint32_t i = 0; i < count; ++i)
         part.normals.push_back(readVector(in, "normal"));
     // The faces again, each of the size it has in the mesh: checked as they are read.
@@ -125,7 +126,7 @@ void readTexCoords(const Document& document, const Node& node, MeshPart& part)
             "MeshTextureCoords holds " + std::to_string(count) + " coordinates for " +
                 std::to_string(part.positions.size()) + " vertices");
     }
-    part.texCoords.reserve(part.positions.size());
+    reserveLarge(part.texCoords, part.positions.size());
     for (uint32_t i = 0; i < part.positions.size(); ++i) {
         const float u = in.number("u");
         const float v = in.number("v");
@@ -190,7 +191,7 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
     const uint32_t where = in.where();
     const uint32_t indices = in.count("face material indices", 1);
     const uint32_t faces = part.faceCount();
-    part.faceMaterial.reserve(faces);
+    reserveLarge(part.faceMaterial, faces);
     for (uint32_t i = 0; i < indices; ++i) {
         const uint32_t m = in.index("material index", materials);
         if (i < faces)
@@ -309,7 +310,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     MeshPart part;
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
-    part.positions.reserve(vertices);
+    reserveLarge(part.positions, vertices);
     for (uint32_t i = 0; i < vertices; ++i)
         part.positions.push_back(readVector(in, "vertex"));
     readFaces(in, vertices, part.faceStart, part.corners);

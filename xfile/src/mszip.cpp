@@ -1,6 +1,7 @@
 #include "mszip.h"
 
 #include "file_header.h"
+#include "huge_pages.h"
 #include "parse_error.h"
 
 #include <zlib.h>
@@ -97,7 +98,7 @@ std::vector<std::byte> inflateMszip(std::span<const std::byte> data)
 
     Inflater inflater;
     std::vector<std::byte> out;
-    out.reserve(total);
+    reserveLarge(out, total);
     std::vector<std::byte> block(kBlockBytes + 1);
     size_t previousStart = 0;  // the last block's output is the next block's dictionary
     while (pos < data.size()) {
