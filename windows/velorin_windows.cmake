@@ -1,9 +1,11 @@
 # Velorin for 32-bit Windows (windows/), cross-built with mingw-w64 beside the
 # native build: build/windows/bin holds Velorin.exe, Morvane.dll (the file that
 # blend/win32 built and blend's checks test), the key frames and the texture,
-# and the logic tests as Windows programs;
-# `velorin_windows_zip` packs the viewer's folder. The tests run the Windows
-# programs under Wine.
+# and the logic tests as Windows programs. The zip of the viewer's folder is
+# cpack's (windows/CMakeLists.txt has its config): `cpack --config
+# build/windows/CPackConfig.cmake -B build`, which the test packaging.Win32Zip
+# runs for the tests that check the zip. The tests run the Windows programs
+# under Wine.
 find_program(VELORIN_MINGW_CXX i686-w64-mingw32-g++-posix)
 if(NOT VELORIN_MINGW_CXX)
   message(STATUS "Velorin for Windows left out: mingw-w64 (i686-w64-mingw32-g++-posix) is not installed")
@@ -27,12 +29,18 @@ ExternalProject_Add(velorin_windows
   BINARY_DIR ${VELORIN_WINDOWS_DIR}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/windows/mingw-i686-posix.cmake
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DBUILD_TESTING=${BUILD_TESTING}
-             -DCMAKE_COMPILE_WARNING_AS_ERROR=${VELORIN_WERROR} -DVELORIN_MORVANE_DLL=${VELORIN_MORVANE_DLL} -G Ninja
+             -DVELORIN_WERROR=${VELORIN_WERROR} -DVELORIN_MORVANE_DLL=${VELORIN_MORVANE_DLL} -G Ninja
   DEPENDS morvane_win32
-  BUILD_ALWAYS ON
+  BUILD_ALWAYS OFF
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VELORIN_WINDOWS_BIN}/Velorin.exe ${VELORIN_WINDOWS_BIN}/Morvane.dll
   USES_TERMINAL_BUILD ON)
+# Built again when the viewer's sources change; and after each build of
+# morvane_win32 (DEPENDS: its configure step follows morvane_win32's last one).
+include(${PROJECT_SOURCE_DIR}/blend/cmake/sub_build_inputs.cmake)
+morvane_sub_build_inputs(velorin_windows ${PROJECT_SOURCE_DIR}/windows ${PROJECT_SOURCE_DIR}/keyset
+  ${PROJECT_SOURCE_DIR}/xfile ${PROJECT_SOURCE_DIR}/viewer ${PROJECT_SOURCE_DIR}/blend/cmake
+  ${PROJECT_SOURCE_DIR}/blend/include ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The key frames and the texture, written by the native generator beside the Windows program.
 set(windows_data)
@@ -48,14 +56,23 @@ add_custom_command(
 add_custom_target(velorin_windows_data ALL DEPENDS ${windows_data})
 
 set(VELORIN_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Velorin-${PROJECT_VERSION}-win32.zip)
-add_custom_target(velorin_windows_zip ALL
-  COMMAND cpack --config ${VELORIN_WINDOWS_DIR}/CPackConfig.cmake -B ${PROJECT_BINARY_DIR}
-  DEPENDS velorin_windows velorin_windows_data
-  COMMENT "Packing Velorin for Windows into ${VELORIN_WINDOWS_ZIP}")
 
 if(NOT BUILD_TESTING)
   return()
 endif()
+
+# The zip, made as a user makes it, for the tests that look into it (fixture win32_zip).
+add_test(NAME packaging.Win32Zip
+         COMMAND ${CMAKE_CPACK_COMMAND} --config ${VELORIN_WINDOWS_DIR}/CPackConfig.cmake -B ${PROJECT_BINARY_DIR})
+set_tests_properties(packaging.Win32Zip PROPERTIES FIXTURES_SETUP win32_zip LABELS "packaging;cross")
+
+# The Windows build carries the library's version, as the native one does.
+add_test(NAME packaging.Win32VersionIsMorvanes
+         COMMAND ${CMAKE_COMMAND} -DHEADER=${PROJECT_SOURCE_DIR}/blend/include/morvane.h
+                 -DCPACK_CONFIG=${VELORIN_WINDOWS_DIR}/CPackConfig.cmake -DZIP=${VELORIN_WINDOWS_ZIP}
+                 -P ${PROJECT_SOURCE_DIR}/windows/version_is_morvanes.cmake)
+set_tests_properties(packaging.Win32VersionIsMorvanes PROPERTIES FIXTURES_REQUIRED win32_zip
+                                                                 LABELS "packaging;cross")
 
 # What ships is what was tested: the zip's Morvane.dll and the program folder's
 # (which the tests under Wine run) are the library's Windows build byte for byte.
@@ -63,7 +80,8 @@ add_test(NAME packaging.Win32ZipShipsTheTestedMorvane
          COMMAND ${CMAKE_COMMAND} -DTESTED=${VELORIN_MORVANE_DLL} -DZIP=${VELORIN_WINDOWS_ZIP}
                  -DFOLDER_COPY=${VELORIN_WINDOWS_BIN}/Morvane.dll -DWORK=${VELORIN_WINDOWS_DIR}/zip-check
                  -P ${PROJECT_SOURCE_DIR}/windows/zip_ships_tested_library.cmake)
-set_tests_properties(packaging.Win32ZipShipsTheTestedMorvane PROPERTIES LABELS "packaging;cross")
+set_tests_properties(packaging.Win32ZipShipsTheTestedMorvane PROPERTIES FIXTURES_REQUIRED win32_zip
+                                                                        LABELS "packaging;cross")
 
 # The first test under Wine makes a prefix in the build tree; every other one
 # runs in a private copy of it (wine-runs/, made and removed by the run), whose
@@ -85,7 +103,7 @@ set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix TIM
                                                   LABELS "cross;wine")
 
 # The logic tests on the recording platform, built as Windows programs.
-foreach(program platform_math_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
+foreach(program platform_math_tests platform_d3dx_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
   add_test(NAME win32.${program} COMMAND ${wine_run} ${VELORIN_WINDOWS_BIN}/${program}.exe --gtest_brief=1)
   set_tests_properties(win32.${program} PROPERTIES
     FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")
@@ -110,11 +128,12 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
    AND VELORIN_WINDOW_MANAGER AND VELORIN_XPROP)
   foreach(scenario run no-morvane missing-keyframe corrupt-keyframe corrupt-first-keyframe zip interrupt)
     add_test(NAME e2e.win32.${scenario}
-             COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/velorin_e2e.py ${scenario}
+             COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py ${scenario}
                      --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --zip ${VELORIN_WINDOWS_ZIP})
     set_tests_properties(e2e.win32.${scenario} PROPERTIES
       FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
   endforeach()
+  set_property(TEST e2e.win32.zip APPEND PROPERTY FIXTURES_REQUIRED win32_zip)
 else()
   add_test(NAME e2e.win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 end-to-end tests skipped: Xvfb, xdotool, xwd, convert, tesseract, matchbox-window-manager or xprop is missing")

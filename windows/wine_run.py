@@ -70,11 +70,13 @@ def main():
     if not args.program:
         parser.error("no program to run")
     program = os.path.abspath(args.program)
-    # Each run in a private copy of the prefix, with a wineserver of its own.
+    # Each run in a private copy of the prefix, with a wineserver of its own; the copies and the
+    # private X server are the end-to-end runs' (tests/e2e/velorin_e2e).
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-    import velorin_e2e  # the copies of the prefix, the end-to-end runs' private X server
-    wine = velorin_e2e.Wine(os.path.abspath(args.prefix))
-    display = velorin_e2e.Display(window_manager=True) if args.desktop else None
+    from velorin_e2e.display import Display
+    from velorin_e2e.wine import Wine
+    wine = Wine(os.path.abspath(args.prefix))
+    display = Display(window_manager=True) if args.desktop else None
     try:
         return subprocess.run(["wine", program, *args.arguments], cwd=os.path.dirname(program),
                               env=wine.env(display.env if display else dict(os.environ, DISPLAY=""))).returncode

@@ -2,12 +2,15 @@
 // Morvane itself, a scalar loop of the same arithmetic built without
 // vectorization, the per-vertex glm code users write today, a bandwidth
 // kernel that only adds its inputs (the memory-bound limit), and the floor
-// kernel that makes only the conversions the numeric model needs.
+// kernel that makes only the conversions the numeric model needs; and, on a
+// CPU that runs the AVX2 kernels, the bound of each kernel's instruction mix
+// and bench-only variants of the kernels.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 enum class Blend { Linear, Hermite, CatmullRom, LinearEx, HermiteEx, CatmullRomEx };
 
@@ -46,3 +49,16 @@ BlendFn scalar_blend(Blend b);
 BlendFn glm_blend(Blend b);
 BlendFn bandwidth_blend(Blend b);
 BlendFn floor_blend(Blend b);
+
+// Null where this CPU does not run the AVX2 kernels.
+BlendFn mix_blend(Blend b);
+BlendFn no_prefetch_blend(Blend b);  // the library without prefetches into the caches
+// The Hermite variants of kernel_variants.h (Hermite and HermiteEx only; x86-64).
+#if defined(__x86_64__)
+constexpr int hermite_variant_count = 6;
+#else
+constexpr int hermite_variant_count = 0;
+#endif
+const std::array<BlendFn (*)(Blend), hermite_variant_count>& hermite_variant_blends();
+const char* hermite_variant_name(int variant);
+const char* hermite_variant_what(int variant);

@@ -21,7 +21,8 @@ namespace {
 struct Viewer {
     shell::Platform platform = shell::CreatePlatform(shell::FrmMainDesign());
     animation::MorvaneBinding morvane {"libMorvane.so"};
-    shell::FrmMain frmMain {*platform.window, *platform.graphics, morvane};
+    shell::FrmMain frmMain {
+        {*platform.window, *platform.clock, *platform.programLocation, *platform.fonts, *platform.graphics}, morvane};
 };
 
 Viewer* viewer = nullptr;
@@ -68,7 +69,7 @@ void BM_MainLoopPass(benchmark::State& state)
 {
     shell::FrmMain& frm = viewer->frmMain;
     for (auto _ : state) {
-        animation::AnimateHermite(frm.Store, *viewer->platform.window, viewer->morvane);
+        animation::AnimateHermite(frm.Store, *viewer->platform.clock, viewer->morvane);
         frm.Render();
         frm.UpdateFrameRate();
         ++frm.FrameCount;

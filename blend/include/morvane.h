@@ -29,10 +29,13 @@
 #define MORVANE_H
 
 /* The library's version. The major version is the shared library's (libMorvane.so.1)
-   and changes only when a program built against an older one could break. */
+   and changes only when a program built against an older one could break.
+   MORVANE_VERSION is the three as one number, MAJOR * 10000 + MINOR * 100 + PATCH
+   (1.0.0 is 10000), for comparisons in #if; MINOR and PATCH stay below 100. */
 #define MORVANE_VERSION_MAJOR 1
 #define MORVANE_VERSION_MINOR 0
 #define MORVANE_VERSION_PATCH 0
+#define MORVANE_VERSION 10000
 
 #ifdef __cplusplus
 extern "C" {
@@ -46,8 +49,17 @@ extern "C" {
 #define MORVANE_CALL
 #endif
 
+/* What each declaration of an export carries. Define MORVANE_API before the
+   header to choose it yourself. Else, on Windows: with MORVANE_STATIC (a static
+   build of the library, and every caller that links one) nothing; in the
+   library's own DLL build (MORVANE_BUILDING) an export; and for every other
+   caller an import from Morvane.dll.
+   Elsewhere the exports are the shared library's visible symbols. */
+#ifndef MORVANE_API
 #if defined(_WIN32)
-#if defined(MORVANE_BUILDING)
+#if defined(MORVANE_STATIC)
+#define MORVANE_API
+#elif defined(MORVANE_BUILDING)
 #define MORVANE_API __declspec(dllexport)
 #else
 #define MORVANE_API __declspec(dllimport)
@@ -56,6 +68,7 @@ extern "C" {
 #define MORVANE_API __attribute__((visibility("default")))
 #else
 #define MORVANE_API
+#endif
 #endif
 
 /* The library's one-byte boolean result. */

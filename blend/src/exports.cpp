@@ -23,38 +23,37 @@ using CatmullRomKernel = void (*)(
 // The dynamic loader picks each kernel once, through an ifunc resolver, when it
 // binds the library: the library itself keeps no state and has no start-up code.
 // Resolvers run during relocation, before any sanitizer run-time is ready.
-#define MORVANE_RESOLVER extern "C" __attribute__((no_sanitize("address", "undefined"), used))
+#define MORVANE_UNSANITIZED __attribute__((no_sanitize("address", "undefined")))
+#define MORVANE_RESOLVER extern "C" MORVANE_UNSANITIZED __attribute__((used))
 
 namespace {
 
-MORVANE_RESOLVER morvane::LinearKernel morvane_resolve_linear()
+// The one choice of instruction set, for every kernel: the widest the CPU has.
+// Inlined into each resolver, and as unsanitized as they are.
+template <class Kernel>
+[[gnu::always_inline]] MORVANE_UNSANITIZED inline Kernel best_kernel(Kernel avx512, Kernel avx2, Kernel sse2)
 {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f"))
-        return morvane::avx512::linear;
+        return avx512;
     if (__builtin_cpu_supports("avx2"))
-        return morvane::avx2::linear;
-    return morvane::sse2::linear;
+        return avx2;
+    return sse2;
+}
+
+MORVANE_RESOLVER morvane::LinearKernel morvane_resolve_linear()
+{
+    return best_kernel(morvane::avx512::linear, morvane::avx2::linear, morvane::sse2::linear);
 }
 
 MORVANE_RESOLVER morvane::HermiteKernel morvane_resolve_hermite()
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return morvane::avx512::hermite;
-    if (__builtin_cpu_supports("avx2"))
-        return morvane::avx2::hermite;
-    return morvane::sse2::hermite;
+    return best_kernel(morvane::avx512::hermite, morvane::avx2::hermite, morvane::sse2::hermite);
 }
 
 MORVANE_RESOLVER morvane::CatmullRomKernel morvane_resolve_catmull_rom()
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return morvane::avx512::catmull_rom;
-    if (__builtin_cpu_supports("avx2"))
-        return morvane::avx2::catmull_rom;
-    return morvane::sse2::catmull_rom;
+    return best_kernel(morvane::avx512::catmull_rom, morvane::avx2::catmull_rom, morvane::sse2::catmull_rom);
 }
 
 }  // namespace

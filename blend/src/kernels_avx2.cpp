@@ -1,31 +1,6 @@
 // Four doubles per operation: AVX2 (this file is built with -mavx2, never with FMA).
-#include <immintrin.h>
-
-#include <cstdint>
-
 #include "kernels.h"
 #include "kernels_vector.h"
-
-namespace morvane {
-namespace {
-
-struct Avx2 {
-    using Doubles = __m256d;
-    static constexpr std::size_t width = 4;
-    using Floats = __m128;
-    static Floats load_floats(const float* p) { return _mm_loadu_ps(p); }
-    static Doubles widen(Floats f) { return _mm256_cvtps_pd(f); }
-    static Doubles load(const float* p) { return widen(load_floats(p)); }
-    static void store(float* p, Doubles v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
-    static Doubles splat(double x) { return _mm256_set1_pd(x); }
-    static Doubles single(Doubles v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
-    static constexpr std::size_t stream_align = 16;
-    static void stream(float* p, Doubles v) { _mm_stream_ps(p, _mm256_cvtpd_ps(v)); }
-    static void fence() { _mm_sfence(); }
-    static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
-};
-
-}  // namespace
-}  // namespace morvane
+#include "vector_avx2.h"
 
 MORVANE_DEFINE_VECTOR_KERNELS(avx2, Avx2)

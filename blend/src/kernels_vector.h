@@ -12,7 +12,9 @@
 //   V::stream_align   0, or the alignment in bytes that V::stream(p, v) needs:
 //                     store() past the caches, for outputs of stream_min_floats
 //                     and more, followed by one V::fence() after the last;
-//                     such runs call V::prefetch(address) ahead of the loads
+//                     such runs call V::prefetch(address) ahead of the loads,
+//                     and so do runs of prefetch_min_floats and more that
+//                     store into the caches, where V has prefetch()
 // Each operation is the IEEE double operation of the scalar formula in the
 // same order, so every element gets the same bits as in the plain kernels.
 // The elements before the first aligned vector (streaming only) and after the
@@ -30,23 +32,31 @@
 namespace morvane {
 namespace {  // one instantiation per instruction set, each in its own object file
 
-template <class V>
+// PrefetchCached = false leaves out the prefetches of the runs that store into
+// the caches (the benchmark compares both).
+template <class V, bool PrefetchCached = true>
 struct VectorKernels {
     using D = typename V::Doubles;
     static constexpr std::size_t width = V::width;
 
+    // An address past the end of the array is harmless to a prefetch.
+    static void prefetch_ahead(const float* p)
+    {
+        V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_ahead_floats * sizeof(float));
+    }
     struct Store {
         static void put(float* p, D v) { V::store(p, v); }
         static void ahead(const float*) { }
     };
+    struct StoreAhead {
+        static void put(float* p, D v) { V::store(p, v); }
+        static void ahead(const float* p) { prefetch_ahead(p); }
+    };
     struct Stream {
         static void put(float* p, D v) { V::stream(p, v); }
-        // An address past the end of the array is harmless to a prefetch.
-        static void ahead(const float* p)
-        {
-            V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_ahead_floats * sizeof(float));
-        }
+        static void ahead(const float* p) { prefetch_ahead(p); }
     };
+    static constexpr bool prefetches_cached = PrefetchCached && requires { V::prefetch(std::uintptr_t {}); };
 
     // The index of dest's first element that V::stream can store, or n when
     // the call stores into the caches: a small output, or dest the very array
@@ -67,8 +77,9 @@ struct VectorKernels {
 
     // Runs the vector loop vectors.template operator()<S>(i, n), which returns
     // where it stopped: with S = Stream from dest's first aligned element when
-    // the output is streamed, else with S = Store from 0. element(i) does the
-    // elements before and after.
+    // the output is streamed, else from 0 with S = StoreAhead for a large
+    // output, S = Store for a small one. element(i) does the elements before
+    // and after.
     template <class Vectors, class Element>
     static void run(float* dest, std::size_t n, std::initializer_list<const float*> inputs, const Vectors& vectors,
         const Element& element)
@@ -80,6 +91,14 @@ struct VectorKernels {
                     element(i);
                 i = vectors.template operator()<Stream>(i, n);
                 V::fence();
+                for (; i < n; ++i)
+                    element(i);
+                return;
+            }
+        }
+        if constexpr (prefetches_cached) {
+            if (n >= prefetch_min_floats) {
+                i = vectors.template operator()<StoreAhead>(i, n);
                 for (; i < n; ++i)
                     element(i);
                 return;
@@ -109,59 +128,80 @@ struct VectorKernels {
             [&](std::size_t i) { dest[i] = linear_element(p1[i], p2[i], t); });
     }
 
-    // The loads and widenings of the next vector are made before the
-    // roundings and the sum of this one: they fill the time the long chain of
-    // one vector waits on itself. dest[i] is written after every input of
-    // element i is read, as before; the next vector's elements are others.
+    // Three vectors in flight, each a step further than the next: while the
+    // products and the sum of one are made, the halves of the next are rounded
+    // and the one after that is loaded and its tangent sums begun. The chain
+    // of one vector is far longer than the time the loop spends on it: with
+    // two vectors in flight (the former loop) the AVX2 loop took 1.3 times
+    // the time of its instructions without dependencies on Zen 3, with three
+    // 1.13 times (four were slower again). dest[i] is written after every
+    // input of element i is read; the vectors read ahead are other elements.
     static void hermite(float* dest, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n,
         const HermiteWeights& w)
     {
         const D h00 = V::splat(w.h00), h01 = V::splat(w.h01);
         const D h10 = V::splat(w.h10), h11 = V::splat(w.h11);
         const D half = V::splat(0.5);
-        struct Inputs {
-            D a, b, e, f, d;
+        struct Started {
+            D y1, y2, b, e;  // the tangent sums before halving; p1, p2
         };
         // (Member by member: a debug build would copy a whole struct with memcpy.)
-        const auto load = [&](std::size_t i, Inputs& in) {
+        const auto start = [&](std::size_t i, Started& s) {
             const auto bf = V::load_floats(p1 + i), ef = V::load_floats(p2 + i);
-            in.a = V::load(p0 + i);
-            in.b = V::widen(bf);
-            in.e = V::widen(ef);
-            in.f = V::load(p3 + i);
+            const D a = V::load(p0 + i), f = V::load(p3 + i);
+            s.b = V::widen(bf);
+            s.e = V::widen(ef);
             // single(e - b) in double equals the float difference: double has
             // more than 2 * 24 + 2 bits, so rounding twice cannot differ from
             // rounding once. One float subtraction replaces a round trip.
-            in.d = V::widen(ef - bf);
+            const D d = V::widen(ef - bf);
+            s.y1 = (s.b - a) + d;
+            s.y2 = (f - s.e) + d;
         };
-        struct Started {
-            D x1, x2, tb, te;  // the tangents before rounding, the products of p1 and p2
+        struct Rounded {
+            D m1, m2, tb, te;  // the tangents; the products of p1 and p2
         };
-        const auto start = [&](const Inputs& in) {
-            return Started {((in.b - in.a) + in.d) * half, ((in.f - in.e) + in.d) * half, h00 * in.b, h01 * in.e};
+        const auto round = [&](const Started& s, Rounded& r) {
+            r.m1 = V::single(s.y1 * half);
+            r.m2 = V::single(s.y2 * half);
+            r.tb = h00 * s.b;
+            r.te = h01 * s.e;
         };
         run(
             dest, n, {p0, p1, p2, p3},
             [&]<class S>(std::size_t i, std::size_t end) {
-                const auto finish = [&](std::size_t at, const Started& s) {
-                    const D m1 = V::single(s.x1), m2 = V::single(s.x2);
-                    S::put(dest + at, ((h11 * m2 + h10 * m1) + s.te) + s.tb);
+                const auto finish = [&](std::size_t at, const Rounded& r) {
+                    S::put(dest + at, ((h11 * r.m2 + h10 * r.m1) + r.te) + r.tb);
                 };
                 if (i + width > end)
                     return i;
-                Inputs in;
-                load(i, in);
-                for (; i + 2 * width <= end; i += width) {
-                    const Started s = start(in);
+                Started s;
+                Rounded r;
+                start(i, s);
+                round(s, r);
+                if (i + 2 * width > end) {
+                    finish(i, r);
+                    return i + width;
+                }
+                start(i + width, s);
+                for (; i + 3 * width <= end; i += width) {
+                    Rounded next;
+                    round(s, next);
                     S::ahead(p0 + i);
                     S::ahead(p1 + i);
                     S::ahead(p2 + i);
                     S::ahead(p3 + i);
-                    load(i + width, in);
-                    finish(i, s);
+                    start(i + 2 * width, s);
+                    finish(i, r);
+                    r.m1 = next.m1;
+                    r.m2 = next.m2;
+                    r.tb = next.tb;
+                    r.te = next.te;
                 }
-                finish(i, start(in));
-                return i + width;
+                finish(i, r);
+                round(s, r);
+                finish(i + width, r);
+                return i + 2 * width;
             },
             [&](std::size_t i) { dest[i] = hermite_element(p0[i], p1[i], p2[i], p3[i], w); });
     }

@@ -1,7 +1,7 @@
 // Every kernel set against the oracle, bit for bit, on random inputs of every
 // length up to 320 floats (40 records of 8) and a few long ones, with dest
 // separate or the very array of each input in turn; and on outputs large
-// enough to be stored past the caches.
+// enough to be prefetched for or stored past the caches.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,11 +53,11 @@ TEST_P(KernelPaths, MatchTheOracleForEveryLengthAndAliasing)
     }
 }
 
-// Inputs of the size from which kernels may stream their output, a random
-// block repeated with a period that is no multiple of any vector width, and
-// the oracle's output of each scheme at one t.
+// Inputs of n floats, a random block repeated with a period that is no
+// multiple of any vector width, and the oracle's output of each scheme at one t.
+template <std::size_t N>
 struct LargeCase {
-    static constexpr std::size_t n = morvane::stream_min_floats + 13;
+    static constexpr std::size_t n = N;
     static constexpr float t = 0.8125f;
     std::array<std::vector<float>, 4> in;
     std::array<std::vector<float>, 3> want;  // by Scheme
@@ -79,32 +79,30 @@ struct LargeCase {
     }
 };
 
-const LargeCase& large_case()
+template <std::size_t N>
+const LargeCase<N>& large_case()
 {
-    static const LargeCase c;
+    static const LargeCase<N> c;
     return c;
 }
 
-// dest 0, 1 or 2 floats past a 64-byte boundary, so that a streamed run
-// begins after a few single elements; and, for the scheme that reads a
-// vector ahead, dest the very array of p1. The floats around dest stay as
-// they were.
-TEST_P(KernelPaths, MatchTheOracleOnOutputsLargeEnoughToStream)
+// One blend of a large case into dest, offset floats past a 64-byte boundary
+// (so that a streamed run begins after a few single elements), or into the
+// very array of p1; the floats around dest stay as they were.
+struct LargeRun {
+    Scheme scheme;
+    std::size_t offset;
+    bool in_place;
+};
+
+template <std::size_t N>
+void check_large_runs(const KernelSet& k, std::initializer_list<LargeRun> runs)
 {
-    const KernelSet& k = GetParam();
-    if (!k.available())
-        GTEST_SKIP() << "this CPU cannot run the " << k.name << " kernels";
-    const LargeCase& large = large_case();
-    constexpr std::size_t n = LargeCase::n, guard = 16;
+    const LargeCase<N>& large = large_case<N>();
+    constexpr std::size_t n = N, guard = 16;
     constexpr float sentinel = -98765.4321f;
     std::vector<float> buffer(n + 2 * guard + 16);
-    struct Run {
-        Scheme scheme;
-        std::size_t offset;
-        bool in_place;
-    };
-    for (const Run& r : {Run {Scheme::Linear, 0, false}, Run {Scheme::Hermite, 1, false},
-             Run {Scheme::CatmullRom, 2, false}, Run {Scheme::Hermite, 1, true}}) {
+    for (const LargeRun& r : runs) {
         SCOPED_TRACE(scheme_name(r.scheme) + " offset " + std::to_string(r.offset) + (r.in_place ? " in place" : ""));
         float* dest = buffer.data() + guard;
         dest += (64 - reinterpret_cast<std::uintptr_t>(dest) % 64) % 64 / sizeof(float) + r.offset;
@@ -115,7 +113,7 @@ TEST_P(KernelPaths, MatchTheOracleOnOutputsLargeEnoughToStream)
             std::copy(large.in[1].begin(), large.in[1].end(), dest);
             p[1] = dest;
         }
-        flat_blend(k, r.scheme)(dest, p, n, LargeCase::t);
+        flat_blend(k, r.scheme)(dest, p, n, LargeCase<N>::t);
         const std::vector<float>& want = large.want[static_cast<int>(r.scheme)];
         int wrong = 0;
         for (std::size_t i = 0; i < n && wrong < 5; ++i)
@@ -128,6 +126,29 @@ TEST_P(KernelPaths, MatchTheOracleOnOutputsLargeEnoughToStream)
         for (const float* g = dest + n; g < buffer.data() + buffer.size(); ++g)
             ASSERT_EQ(reference::bits(*g), reference::bits(sentinel)) << "wrote past the end";
     }
+}
+
+// Outputs large enough to be stored past the caches; and, for a scheme that
+// reads vectors ahead, dest the very array of p1 (stored into the caches).
+TEST_P(KernelPaths, MatchTheOracleOnOutputsLargeEnoughToStream)
+{
+    const KernelSet& k = GetParam();
+    if (!k.available())
+        GTEST_SKIP() << "this CPU cannot run the " << k.name << " kernels";
+    check_large_runs<morvane::stream_min_floats + 13>(k,
+        {{Scheme::Linear, 0, false}, {Scheme::Hermite, 1, false}, {Scheme::CatmullRom, 2, false},
+            {Scheme::Hermite, 1, true}});
+}
+
+// Outputs stored into the caches with the inputs prefetched ahead of the loads.
+TEST_P(KernelPaths, MatchTheOracleOnOutputsLargeEnoughToPrefetch)
+{
+    const KernelSet& k = GetParam();
+    if (!k.available())
+        GTEST_SKIP() << "this CPU cannot run the " << k.name << " kernels";
+    check_large_runs<morvane::prefetch_min_floats + 7>(k,
+        {{Scheme::Linear, 1, false}, {Scheme::Hermite, 2, false}, {Scheme::CatmullRom, 0, false},
+            {Scheme::CatmullRom, 3, true}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSets, KernelPaths, testing::ValuesIn(kernel_sets()),

@@ -9,9 +9,12 @@ function(morvane_add_bit_tests SANITIZED)
     ${dir}/worked_values_test.cpp
     ${dir}/kernel_paths_test.cpp
     ${dir}/exports_test.cpp
-    ${dir}/library_binary_test.cpp)
-  # The oracle must round exactly as written, too.
-  target_link_libraries(morvane_tests PRIVATE Morvane morvane_kernels morvane_exact_arithmetic GTest::gtest_main)
+    ${dir}/library_binary_test.cpp
+    ${dir}/split_test.cpp)
+  # The oracle must round exactly as written, too. The split helper's tests start threads.
+  find_package(Threads REQUIRED)
+  target_link_libraries(morvane_tests PRIVATE Morvane morvane_kernels morvane_exact_arithmetic GTest::gtest_main
+                                              Threads::Threads)
   target_compile_definitions(morvane_tests PRIVATE
     MORVANE_LIBRARY_PATH="$<TARGET_FILE:Morvane>" MORVANE_SANITIZED=${SANITIZED})
 endfunction()

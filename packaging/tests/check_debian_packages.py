@@ -51,6 +51,7 @@ EXPECTED = {
     },
     "libmorvane-dev": {
         "usr/include/morvane.h": None,
+        "usr/include/morvane_split.hpp": None,
         LIB + "/libMorvane.so": "libMorvane.so.1",
         LIB + "/pkgconfig/morvane.pc": None,
         LIB + "/cmake/Morvane/MorvaneConfig.cmake": None,

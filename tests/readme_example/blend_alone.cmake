@@ -21,7 +21,7 @@ run(${CMAKE_COMMAND} --install ${build})
 unset(ENV{DESTDIR})
 
 set(lib ${root}/usr/${LIBDIR})
-foreach(f ${root}/usr/include/morvane.h ${lib}/libMorvane.so ${lib}/libMorvane.so.1
+foreach(f ${root}/usr/include/morvane.h ${root}/usr/include/morvane_split.hpp ${lib}/libMorvane.so ${lib}/libMorvane.so.1
           ${lib}/cmake/Morvane/MorvaneConfig.cmake ${lib}/pkgconfig/morvane.pc
           ${root}/usr/share/doc/Morvane/LICENSE)
   if(NOT EXISTS ${f})

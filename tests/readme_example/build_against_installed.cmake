@@ -10,7 +10,7 @@ set(prefix ${WORK_DIR}/prefix)
 foreach(component Morvane MorvaneDevelopment)
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
 endforeach()
-foreach(f include/morvane.h lib/libMorvane.so lib/libMorvane.so.1 lib/cmake/Morvane/MorvaneConfig.cmake
+foreach(f include/morvane.h include/morvane_split.hpp lib/libMorvane.so lib/libMorvane.so.1 lib/cmake/Morvane/MorvaneConfig.cmake
           lib/pkgconfig/morvane.pc)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")

@@ -1,17 +1,25 @@
-# The README's C block under "## Using Morvane from C" must be example.c, byte for byte.
-# cmake -DREADME= -DEXAMPLE= -P readme_matches_example.cmake
+# The README's first ```FENCE block under the heading SECTION must be EXAMPLE, byte for byte
+# (by default the C block under "## Using Morvane from C").
+# cmake -DREADME= -DEXAMPLE= [-DSECTION=] [-DFENCE=] -P readme_matches_example.cmake
+if(NOT DEFINED SECTION)
+  set(SECTION "## Using Morvane from C")
+endif()
+if(NOT DEFINED FENCE)
+  set(FENCE c)
+endif()
 file(READ ${README} readme)
 file(READ ${EXAMPLE} example)
-string(FIND "${readme}" "## Using Morvane from C" at)
+string(FIND "${readme}" "${SECTION}\n" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "no section \"## Using Morvane from C\" in ${README}")
+  message(FATAL_ERROR "no section \"${SECTION}\" in ${README}")
 endif()
 string(SUBSTRING "${readme}" ${at} -1 section)
-string(FIND "${section}" "```c\n" open)
+string(FIND "${section}" "```${FENCE}\n" open)
 if(open EQUAL -1)
-  message(FATAL_ERROR "no ```c block in the section")
+  message(FATAL_ERROR "no ```${FENCE} block in the section")
 endif()
-math(EXPR open "${open} + 5")
+string(LENGTH "```${FENCE}\n" fence_length)
+math(EXPR open "${open} + ${fence_length}")
 string(SUBSTRING "${section}" ${open} -1 section)
 string(FIND "${section}" "```" close)
 string(SUBSTRING "${section}" 0 ${close} block)

@@ -41,8 +41,14 @@ import subprocess
 import sys
 import tempfile
 
+# The screen, Wine and OCR helpers of the end-to-end runs: the velorin_e2e package in tests/e2e.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import velorin_e2e as e2e  # noqa: E402  (the screen, Wine and OCR helpers of the end-to-end runs)
+from velorin_e2e import viewer_text  # noqa: E402
+from velorin_e2e.display import Display  # noqa: E402
+from velorin_e2e.image import Image, parse_ppm  # noqa: E402
+from velorin_e2e.ocr import reads_as  # noqa: E402
+from velorin_e2e.tools_env import TOOLS_ENV  # noqa: E402
+from velorin_e2e.wine import Wine  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 WITHIN = 4
@@ -75,8 +81,8 @@ class Failed(Exception):
 
 def read_png(path):
     ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True,
-                         env=e2e.TOOLS_ENV).stdout
-    image = e2e.parse_ppm(ppm)
+                         env=TOOLS_ENV).stdout
+    image = parse_ppm(ppm)
     if (image.width, image.height) != (WIDTH, HEIGHT):
         raise Failed("%s is %d x %d, not %d x %d" % (path, image.width, image.height, WIDTH, HEIGHT))
     return image
@@ -145,9 +151,9 @@ def ocr_any_colour(image, rect):
             rows.append(255 - max(image.rgb(x, y)))
     pgm = b"P5\n%d %d\n255\n" % (right - left, bottom - top) + bytes(rows)
     upscaled = subprocess.run(["convert", "pgm:-", "-resize", "300%", "-bordercolor", "white", "-border", "20",
-                               "pgm:-"], input=pgm, capture_output=True, check=True, env=e2e.TOOLS_ENV).stdout
+                               "pgm:-"], input=pgm, capture_output=True, check=True, env=TOOLS_ENV).stdout
     result = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=upscaled, capture_output=True,
-                            check=True, env=e2e.TOOLS_ENV)
+                            check=True, env=TOOLS_ENV)
     return " ".join(result.stdout.decode(errors="replace").split())
 
 
@@ -171,7 +177,7 @@ def compare_text(gl, d3d8, lines):
                 problems.append("text passes the right edge of %r" % (rect,))
         else:
             for name, reading in zip(("GL", "Direct3D 8"), readings):
-                if not e2e.reads_as(reading, expected):
+                if not reads_as(reading, expected):
                     problems.append("%s text in %r reads %r, not %r" % (name, rect, reading, expected))
     return problems, notes
 
@@ -234,7 +240,7 @@ def documented_sphere(scale, normal_length, clamp_dot=False, lights=WHITE_LIGHT,
             i = (py * WIDTH + px) * 3
             for k, bits in enumerate((5, 6, 5)):
                 pixels[i + k] = to_565(colour[k] * GLOBAL_AMBIENT + colour[k] * lit[k], bits)
-    return e2e.Image(WIDTH, HEIGHT, bytes(pixels))
+    return Image(WIDTH, HEIGHT, bytes(pixels))
 
 
 # The documented picture is worked out per pixel; the renderers light per
@@ -269,7 +275,7 @@ DOCUMENTED = {
 
 
 def run_gl(capture, out, faults, measure):
-    display = e2e.Display(window_manager=False, depth=16)
+    display = Display(window_manager=False, depth=16)
     command = [capture] + (["--fps", "3"] if measure else [])
     for fault in faults:
         command += ["--fault", fault]
@@ -283,7 +289,7 @@ def run_gl(capture, out, faults, measure):
 
 
 def run_d3d8(capture, out, wine):
-    display = e2e.Display(window_manager=True, depth=16)
+    display = Display(window_manager=True, depth=16)
     try:
         done = subprocess.run(["wine", capture, "--fps", "3", out], cwd=os.path.dirname(capture),
                               env=wine.env(display.env), capture_output=True, text=True, timeout=300)
@@ -380,11 +386,11 @@ def main():
     shutil.rmtree(args.out, ignore_errors=True)
     gl_dir = os.path.join(args.out, "gl")
     d3d8_dir = os.path.abspath(args.reuse_d3d8) if args.reuse_d3d8 else os.path.join(args.out, "d3d8")
-    e2e.ocr_merges_slash_v = False
+    viewer_text.merges_slash_v = False
     try:
         measure = not args.reuse_d3d8
         gl_out = run_gl(args.gl, gl_dir, args.gl_fault, measure)
-        d3d8_out = "" if args.reuse_d3d8 else run_d3d8(os.path.abspath(args.d3d8), d3d8_dir, e2e.Wine(args.wine_prefix))
+        d3d8_out = "" if args.reuse_d3d8 else run_d3d8(os.path.abspath(args.d3d8), d3d8_dir, Wine(args.wine_prefix))
         scenes = read_scenes(gl_dir)
         if scenes != read_scenes(d3d8_dir):
             raise Failed("the two captures list different scenes")

@@ -34,7 +34,7 @@ const KeyFrame& Entry(const KeyFrameStore& store, int16_t index)
 
 // Reads the clock, restarts the cycle once more than AnimLength has passed,
 // finds the segment (the last one whose start is not after the moment) and t.
-Segment PlaceInCycle(KeyFrameStore& store, platform::Window& clock)
+Segment PlaceInCycle(KeyFrameStore& store, platform::Clock& clock)
 {
     Segment s;
     int32_t elapsed = WrappingSub(static_cast<int32_t>(clock.GetTickCount()), store.AnimStart);
@@ -122,7 +122,7 @@ const KeyFrameVertexEx* VerticesOf(const KeyFrameStore& store, int16_t index)
 }
 
 template <class Spline>
-void AnimateSpline(KeyFrameStore& store, platform::Window& clock, Spline spline)
+void AnimateSpline(KeyFrameStore& store, platform::Clock& clock, Spline spline)
 {
     const Segment s = PlaceInCycle(store, clock);
     const int32_t count = CheckedBlendCount(store, {s.p0, s.p1, s.p2, s.p3});
@@ -133,7 +133,7 @@ void AnimateSpline(KeyFrameStore& store, platform::Window& clock, Spline spline)
 
 }  // namespace
 
-void AnimateLinear(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane)
+void AnimateLinear(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
 {
     const Segment s = PlaceInCycle(store, clock);
     const int32_t count = CheckedBlendCount(store, {s.p1, s.p2});
@@ -141,12 +141,12 @@ void AnimateLinear(KeyFrameStore& store, platform::Window& clock, MorvaneBinding
     WriteRenderFrame(store);
 }
 
-void AnimateHermite(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane)
+void AnimateHermite(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
 {
     AnimateSpline(store, clock, [&] { return morvane.HermiteEx(); });
 }
 
-void AnimateCatmullRom(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane)
+void AnimateCatmullRom(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
 {
     AnimateSpline(store, clock, [&] { return morvane.CatmullRomEx(); });
 }

@@ -6,12 +6,12 @@
 
 #include "animation/keyframe.h"
 #include "animation/morvane_binding.h"
-#include "platform/window.h"
+#include "platform/clock.h"
 
 namespace animation {
 
-void AnimateLinear(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
-void AnimateHermite(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
-void AnimateCatmullRom(KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane);
+void AnimateLinear(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
+void AnimateHermite(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
+void AnimateCatmullRom(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
 
 }  // namespace animation

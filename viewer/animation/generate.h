@@ -12,7 +12,8 @@
 namespace animation {
 
 // What key-frame loading draws with: the device, utility object and font of
-// the set-up, the window's shared text rectangle, and the window itself; and
+// the set-up, the window's shared text rectangle, and the window itself (whose
+// pending messages each loading line delivers); and
 // where it tells of a key frame it could not load.
 struct LoadingContext {
     platform::Device& device;

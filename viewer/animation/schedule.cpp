@@ -1,7 +1,8 @@
 #include "animation/schedule.h"
 
+#include "platform/clock.h"
 #include "platform/path_separator.h"
-#include "platform/window.h"
+#include "platform/program_location.h"
 
 #include <set>
 #include <stdexcept>
@@ -21,10 +22,10 @@ void CheckIndex(int index)
 
 // Loads one file of the key-frame folder: the one given, else the program's
 // folder, which is read afresh for every load.
-KeyFrame LoadScheduled(
-    const std::string& fileName, int32_t time, LoadingContext& context, const std::string& keyFrameFolder)
+KeyFrame LoadScheduled(const std::string& fileName, int32_t time, LoadingContext& context,
+    platform::ProgramLocation& programLocation, const std::string& keyFrameFolder)
 {
-    const std::string folder = keyFrameFolder.empty() ? context.window.ProgramFolder() : keyFrameFolder;
+    const std::string folder = keyFrameFolder.empty() ? programLocation.ProgramFolder() : keyFrameFolder;
     return GenerateKeyFrame(folder + fileName, folder + platform::kPathSeparator, time, context);
 }
 
@@ -42,7 +43,8 @@ std::string ScheduleFileName(int index)
     return platform::kPathSeparator + keyset::fileName(keyset::fileOfKeyFrame(index));
 }
 
-int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder)
+int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::Clock& clock,
+    platform::ProgramLocation& programLocation, const std::string& keyFrameFolder)
 {
     // Every failed load tells one line: counted here, and each told once.
     int failed = 0;
@@ -57,13 +59,13 @@ int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::
     store.KeyFrameCount = kKeyFrameCount;
     store.AnimLength = kAnimLength;
     // Before any load: the loading time counts towards the first cycle.
-    store.AnimStart = static_cast<int32_t>(context.window.GetTickCount());
+    store.AnimStart = static_cast<int32_t>(clock.GetTickCount());
     store.KeyFrames.assign(static_cast<std::size_t>(store.KeyFrameCount), KeyFrame {});
     for (int index = 0; index < store.KeyFrameCount; ++index)
-        store.KeyFrames[static_cast<std::size_t>(index)] =
-            LoadScheduled(ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, keyFrameFolder);
+        store.KeyFrames[static_cast<std::size_t>(index)] = LoadScheduled(
+            ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, programLocation, keyFrameFolder);
     // A third load of the first file.
-    store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, counting, keyFrameFolder);
+    store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, counting, programLocation, keyFrameFolder);
     return store.KeyFrameCount + 1 - failed;
 }
 

@@ -10,8 +10,9 @@
 #include <string>
 
 namespace platform {
-class Window;
-}
+class Clock;
+class ProgramLocation;
+}  // namespace platform
 
 namespace animation {
 
@@ -25,13 +26,15 @@ int32_t ScheduleTime(int index, int32_t animLength);
 std::string ScheduleFileName(int index);
 
 // Fills the store as the set-up's key-frame step does: counts and length,
-// AnimStart from the tick counter before the first load, 14 entries in index
-// order, then RenderFrame: fifteen GenerateKeyFrame calls (00..12, 00, 00).
+// AnimStart from clock before the first load, 14 entries in index order, then
+// RenderFrame: fifteen GenerateKeyFrame calls (00..12, 00, 00).
 // The files are those of keyFrameFolder (no trailing separator); when it is
-// empty, of the program's folder; each is the folder, the separator and the name,
+// empty, of the program's folder (programLocation's, read afresh for every
+// load); each is the folder, the separator and the name,
 // and the textures are looked for in the folder and the separator. Throws platform::Failure when reading the
 // program folder fails. Returns how many of the loads succeeded; each line a
 // failed load tells context.messages is told once, however often it recurs.
-int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, const std::string& keyFrameFolder = {});
+int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::Clock& clock,
+    platform::ProgramLocation& programLocation, const std::string& keyFrameFolder = {});
 
 }  // namespace animation

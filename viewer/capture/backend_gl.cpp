@@ -9,8 +9,10 @@ std::string BackendName()
     return "OpenGL 3.3";
 }
 
-void PrepareBackend()
+std::unique_ptr<platform::GraphicsSystem> GraphicsForCapture(
+    platform::Window&, std::unique_ptr<platform::GraphicsSystem> chosen)
 {
+    return chosen;  // its back buffer can always be read
 }
 
 void StartCapture(platform::Device&)

@@ -3,8 +3,8 @@
 // side-by-side comparison of the renderers. It sets up as the viewer does,
 // from the program folder's key frames and library.
 #include "backend.h"
-#include "clock_window.h"
 #include "faults.h"
+#include "manual_clock.h"
 #include "scenes.h"
 #include "shell/frm_main.h"
 #include "shell/platform_choice.h"
@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "shift-projection=PIXELS moves every projection that many pixels right and down.\n";
 
 // The viewer's loop (driver, frame) for `seconds` on the real clock; frames per second.
-double MeasureFrameRate(shell::FrmMain& frm, capture::ClockWindow& clock, double seconds)
+double MeasureFrameRate(shell::FrmMain& frm, capture::ManualClock& clock, double seconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -89,12 +89,13 @@ int main(int argc, char** argv)
     try {
         const std::filesystem::path folder(output);
         std::filesystem::create_directories(folder / "work");
-        capture::PrepareBackend();
         shell::Platform platform = shell::CreatePlatform(shell::FrmMainDesign());
-        capture::ClockWindow clock(*platform.window);
+        platform.graphics = capture::GraphicsForCapture(*platform.window, std::move(platform.graphics));
+        capture::ManualClock clock;
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
-        shell::FrmMain frm(clock, *platform.graphics, morvane);
-        clock.Show();
+        shell::FrmMain frm(
+            {*platform.window, clock, *platform.programLocation, *platform.fonts, *platform.graphics}, morvane);
+        platform.window->Show();
         if (frm.Initialise() != shell::kTrue) {
             std::fputs("velorin-capture: the viewer's set-up failed\n", stderr);
             return 1;

@@ -5,8 +5,8 @@
 // scenes that show them come first, before any scene changes those states.
 #pragma once
 
-#include "clock_window.h"
 #include "faults.h"
+#include "manual_clock.h"
 #include "shell/frm_main.h"
 
 #include <filesystem>
@@ -18,7 +18,7 @@ namespace capture {
 
 struct SceneContext {
     shell::FrmMain& frm;  // set up by Initialise: device, utility object, font, key frames
-    ClockWindow& clock;
+    ManualClock& clock;
     std::filesystem::path work;  // where the scenes' meshes and textures are written
     Faults faults;               // none unless asked for
 };

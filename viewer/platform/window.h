@@ -1,14 +1,14 @@
-// The window-and-time platform: the viewer's one window with its events, the
-// program's folder, the millisecond tick counter and system font descriptions.
+// The viewer's one window with its events. The clock, the program's folder and
+// the system fonts have interfaces of their own (clock.h, program_location.h,
+// fonts.h).
 //
 // Implementations: sdl/ (SDL2), win32/ (the Win32 API) and recording/ (for
-// tests: a set clock and an event queue that the test fills).
+// tests: an event queue that the test fills).
 #pragma once
 
 #include "platform/types.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -35,15 +35,6 @@ struct WindowDesign {
     bool desktopWindow = false;
 };
 
-// A system font description: set face and size (points, at 96 dpi), read its handle.
-class FontDescription {
-public:
-    virtual ~FontDescription() = default;
-    virtual void SetName(const std::string& face) = 0;
-    virtual void SetSize(float points) = 0;
-    virtual FontHandle GetHandle() = 0;
-};
-
 class Window {
 public:
     virtual ~Window() = default;
@@ -56,11 +47,6 @@ public:
     virtual void DoEvents() = 0;
     // Closes the window; no events after it.
     virtual void Unload() = 0;
-    // The folder of the running program, without a trailing separator.
-    virtual std::string ProgramFolder() = 0;
-    // Milliseconds, a 32-bit count that wraps. Never fails.
-    virtual uint32_t GetTickCount() noexcept = 0;
-    virtual std::shared_ptr<FontDescription> NewFontDescription() = 0;
 };
 
 }  // namespace platform

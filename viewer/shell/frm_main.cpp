@@ -4,10 +4,13 @@
 
 namespace shell {
 
-FrmMain::FrmMain(platform::Window& window, platform::GraphicsSystem& graphics, animation::MorvaneBinding& morvane,
-    ViewerOptions options, animation::MessageSink messages)
-    : window_(window),
-      graphics_(graphics),
+FrmMain::FrmMain(const ViewerPlatform& platform, animation::MorvaneBinding& morvane, ViewerOptions options,
+    animation::MessageSink messages)
+    : window_(platform.window),
+      clock_(platform.clock),
+      programLocation_(platform.programLocation),
+      fonts_(platform.fonts),
+      graphics_(platform.graphics),
       morvane_(morvane),
       options_(std::move(options)),
       messages_(std::move(messages))

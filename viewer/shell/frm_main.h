@@ -11,6 +11,7 @@
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/options.h"
+#include "shell/viewer_platform.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,10 +34,10 @@ inline constexpr int kExitStartFailed = 1;
 
 class FrmMain : public platform::WindowEvents {
 public:
-    // The window and graphics system must outlive the FrmMain; so must morvane.
+    // The platform's parts must outlive the FrmMain; so must morvane.
     // messages hears what could not be loaded; the screen shows none of it.
-    FrmMain(platform::Window& window, platform::GraphicsSystem& graphics, animation::MorvaneBinding& morvane,
-        ViewerOptions options = {}, animation::MessageSink messages = {});
+    FrmMain(const ViewerPlatform& platform, animation::MorvaneBinding& morvane, ViewerOptions options = {},
+        animation::MessageSink messages = {});
     ~FrmMain() override;
     FrmMain(const FrmMain&) = delete;
     FrmMain& operator=(const FrmMain&) = delete;
@@ -93,6 +94,9 @@ private:
     void RenderSteps(bool& sceneOpen);
 
     platform::Window& window_;
+    platform::Clock& clock_;
+    platform::ProgramLocation& programLocation_;
+    platform::Fonts& fonts_;
     platform::GraphicsSystem& graphics_;
     animation::MorvaneBinding& morvane_;
     const ViewerOptions options_;

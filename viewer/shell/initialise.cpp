@@ -73,14 +73,15 @@ int16_t FrmMain::Initialise()
         matProj = ProjectionMatrix();
         device.SetTransform(platform::kTransformProjection, matProj);
 
-        FontSpec = window_.NewFontDescription();
+        FontSpec = fonts_.NewFontDescription();
         Require(FontSpec, "the font description").SetName("Verdana");
         FontSpec->SetSize(12);
         FontSpecRef = FontSpec;
         MainFont = d3dx.CreateFont(device, FontSpecRef->GetHandle());
 
         animation::LoadingContext loading {device, d3dx, Require(MainFont, "the font"), TextRect, window_, messages_};
-        const int loaded = animation::FillKeyFrameStore(Store, loading, options_.keyFrameFolder);
+        const int loaded =
+            animation::FillKeyFrameStore(Store, loading, clock_, programLocation_, options_.keyFrameFolder);
         // A folder the user named with nothing to play in it ends the viewer; the
         // program's own folder plays whatever it has.
         if (loaded == 0 && !options_.keyFrameFolder.empty()) {

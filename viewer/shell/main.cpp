@@ -59,8 +59,9 @@ int main(int argc, char** argv)
             withImported = shell::WithMemoryFiles(*platform.graphics, std::move(imported));
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
-        shell::FrmMain frmMain(*platform.window, withImported ? *withImported : *platform.graphics, morvane,
-            line.options, toStandardError);
+        const shell::ViewerPlatform parts {*platform.window, *platform.clock, *platform.programLocation,
+            *platform.fonts, withImported ? *withImported : *platform.graphics};
+        shell::FrmMain frmMain(parts, morvane, line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {
         // No window could be made or shown: there is no screen to see anything on.

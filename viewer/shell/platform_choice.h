@@ -4,21 +4,29 @@
 // window with Direct3D 8 drawing on it).
 #pragma once
 
+#include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/program_location.h"
 #include "platform/window.h"
 
 #include <memory>
 
 namespace shell {
 
-// Declared in this order, so the graphics system goes before the window it draws on.
+// Declared in this order, so the graphics system goes before the window it draws on;
+// the clock, the program location and the fonts need neither.
 struct Platform {
+    std::unique_ptr<platform::Clock> clock;
+    std::unique_ptr<platform::ProgramLocation> programLocation;
+    std::unique_ptr<platform::Fonts> fonts;
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::GraphicsSystem> graphics;
 };
 
 // Creates the (hidden) window as designed and the graphics system that draws
-// on it; throws platform::Failure with the system's message.
+// on it, and the system's clock, program location and fonts; throws
+// platform::Failure with the system's message.
 Platform CreatePlatform(const platform::WindowDesign& design);
 
 }  // namespace shell

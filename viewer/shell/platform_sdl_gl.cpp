@@ -10,6 +10,9 @@ Platform CreatePlatform(const platform::WindowDesign& design)
 {
     auto window = platform::sdl::CreateWindowWithGlSurface(design);
     Platform chosen;
+    chosen.clock = platform::sdl::CreateClock();
+    chosen.programLocation = platform::sdl::CreateProgramLocation();
+    chosen.fonts = platform::sdl::CreateFonts();
     chosen.graphics = platform::gl::CreateGlGraphicsSystem(std::move(window.surface));
     chosen.window = std::move(window.window);
     return chosen;

@@ -11,6 +11,9 @@ Platform CreatePlatform(const platform::WindowDesign& design)
     auto window = platform::win32::CreateWin32Window(design);
     auto graphics = platform::d3d8::CreateD3d8GraphicsSystem(window->Handle());
     Platform chosen;
+    chosen.clock = platform::win32::CreateClock();
+    chosen.programLocation = platform::win32::CreateProgramLocation();
+    chosen.fonts = platform::win32::CreateFonts();
     chosen.window = std::move(window);
     chosen.graphics = std::move(graphics);
     return chosen;

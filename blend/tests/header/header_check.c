@@ -9,6 +9,14 @@
 #if MORVANE_VERSION_MAJOR < 1 || MORVANE_VERSION_MINOR < 0 || MORVANE_VERSION_PATCH < 0
 #error "a MORVANE_VERSION_* macro is out of range"
 #endif
+/* The one number holds the three parts only while MINOR and PATCH stay below 100. */
+#if MORVANE_VERSION_MINOR > 99 || MORVANE_VERSION_PATCH > 99
+#error "MORVANE_VERSION_MINOR or _PATCH does not fit in two digits of MORVANE_VERSION"
+#endif
+#if !defined(MORVANE_VERSION) ||                                                                                       \
+    MORVANE_VERSION != MORVANE_VERSION_MAJOR * 10000 + MORVANE_VERSION_MINOR * 100 + MORVANE_VERSION_PATCH
+#error "MORVANE_VERSION is not MAJOR * 10000 + MINOR * 100 + PATCH"
+#endif
 
 /* A function whose type differs from its pointer type is a diagnostic here. */
 AnimateKeyFramesLinearFn bind_linear = AnimateKeyFramesLinear;

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Velorin plays a set that keyframe-gen imported from glTF: the cube that
 make_cube.mjs wrote, through `--keyframes FOLDER`, in its own virtual X
-display (the helpers of tests/e2e/velorin_e2e.py). The overlay must count the
-cube's 24 vertices, the lit cube must move with the animation clock, and a
-click must end the viewer with status 0.
+display (the end-to-end runs' helpers, tests/e2e/velorin_e2e). The overlay
+must count the cube's 24 vertices, the lit cube must move with the animation
+clock, and a click must end the viewer with status 0.
 
 usage: velorin_plays_import.py --bin BUILD_BIN_DIR --gltf FILE [--animation N] [--screenshot FILE]
 Exit 77 (skipped) when the file or an X tool is missing.
@@ -16,7 +16,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "e2e"))
-import velorin_e2e as e2e  # noqa: E402
+from velorin_e2e import budgets  # noqa: E402
+from velorin_e2e.checks import Failed, check, log  # noqa: E402
+from velorin_e2e.display import Display  # noqa: E402
+from velorin_e2e.picture import check_overlay  # noqa: E402
+from velorin_e2e.program_folder import model_vertex_count  # noqa: E402
+from velorin_e2e.steps import end_with_click, largest_pose_change, wait_for_lit_mesh, watch_loading  # noqa: E402
+from velorin_e2e.viewer import Viewer  # noqa: E402
 
 
 def main():
@@ -48,27 +54,27 @@ def main():
         subprocess.run([os.path.join(args.bin, "keyframe-gen"), "--from-gltf", args.gltf, "--animation",
                         args.animation, cube], check=True)
         subprocess.run([os.path.join(args.bin, "keyframe-check"), "--quiet", cube], check=True)
-        display = e2e.Display(window_manager=True)
-        viewer = e2e.Viewer(program, display, args=["--keyframes", cube])
+        display = Display(window_manager=True)
+        viewer = Viewer(program, display, args=["--keyframes", cube])
         try:
-            loading, _ = e2e.watch_loading(viewer, display)
-            e2e.log("loading lines seen: %r" % loading)
-            e2e.wait_for_lit_mesh(viewer, display)
+            loading, _ = watch_loading(viewer, display)
+            log("loading lines seen: %r" % loading)
+            wait_for_lit_mesh(viewer, display)
             shot = display.settled_grab()
-            count = e2e.model_vertex_count(cube)
-            e2e.check(count == 24, "the imported cube's first file declares %r vertices" % count)
-            e2e.check_overlay(shot, count)
+            count = model_vertex_count(cube)
+            check(count == 24, "the imported cube's first file declares %r vertices" % count)
+            check_overlay(shot, count)
             if args.screenshot:
                 shot.save_png(args.screenshot)
-            changed, lit = e2e.largest_pose_change(viewer, display, enough_share=0.1)
-            e2e.log("pose change over %.1f s of animation: %d pixels of %d lit" % (e2e.POSE_PAUSE, changed, lit))
-            e2e.check(changed > 0.1 * lit, "the imported cube does not move with the animation clock")
-            e2e.end_with_click(viewer, display)
+            changed, lit = largest_pose_change(viewer, display, enough_share=0.1)
+            log("pose change over %.1f s of animation: %d pixels of %d lit" % (budgets.POSE_PAUSE, changed, lit))
+            check(changed > 0.1 * lit, "the imported cube does not move with the animation clock")
+            end_with_click(viewer, display)
         finally:
             viewer.kill()
         print("PASS Velorin plays the imported cube")
         return 0
-    except e2e.Failed as failure:
+    except Failed as failure:
         print("FAIL %s" % failure)
         return 1
     finally:

@@ -23,13 +23,13 @@ protected:
         p.SetTickCount(static_cast<uint32_t>(50 + elapsed));
         switch (GetParam()) {
         case 0:
-            AnimateLinear(store, p.Window(), morvane);
+            AnimateLinear(store, p.Clock(), morvane);
             break;
         case 1:
-            AnimateHermite(store, p.Window(), morvane);
+            AnimateHermite(store, p.Clock(), morvane);
             break;
         default:
-            AnimateCatmullRom(store, p.Window(), morvane);
+            AnimateCatmullRom(store, p.Clock(), morvane);
             break;
         }
     }
@@ -62,7 +62,7 @@ TEST(LinearDriverWithMorvane, BlendsTheTwoKeyFramesAroundTheMoment)
     MorvaneBinding morvane {MORVANE_LIBRARY_PATH};
     store.AnimStart = 0;
     p.SetTickCount(1000);
-    AnimateLinear(store, p.Window(), morvane);
+    AnimateLinear(store, p.Clock(), morvane);
     const float t = static_cast<float>(231.0 / 385.0);
     const auto& a = store.KeyFrames[2].Vertices;
     const auto& b = store.KeyFrames[3].Vertices;

@@ -18,7 +18,7 @@ using testing::SampleStore;
 
 enum class Driver { Linear, Hermite, CatmullRom };
 
-void RunDriver(Driver driver, KeyFrameStore& store, platform::Window& clock, MorvaneBinding& morvane)
+void RunDriver(Driver driver, KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
 {
     switch (driver) {
     case Driver::Linear:
@@ -117,7 +117,7 @@ TEST_P(DriverValues, SegmentNeighboursAndBlendFactorForTheScheduleTable)
         store.AnimStart = kStart;
         At(row.elapsed);
         const int before = calls();
-        RunDriver(driver, store, p.Window(), morvane);
+        RunDriver(driver, store, p.Clock(), morvane);
         ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
         const bool restart = row.elapsed > kAnimLength;
         EXPECT_EQ(store.AnimStart, restart ? kStart + row.elapsed + static_cast<int32_t>(kStep) : kStart);
@@ -132,7 +132,7 @@ TEST_P(DriverValues, AMomentOnAKeyFrameStartsItsSegment)
         SCOPED_TRACE("key frame " + std::to_string(i));
         At(ScheduleTime(i, kAnimLength));
         const int before = calls();
-        RunDriver(driver, store, p.Window(), morvane);
+        RunDriver(driver, store, p.Clock(), morvane);
         ExpectBlend(driver, i - 1, i, i + 1, i + 2 > 13 ? 0 : i + 2, 0.0f, before);
     }
 }
@@ -142,7 +142,7 @@ TEST_P(DriverValues, OnePassReadsTheClockBlendsAndWritesTheBlendIntoTheMesh)
     const Driver driver = GetParam();
     At(1000);
     p.ClearLog();
-    RunDriver(driver, store, p.Window(), morvane);
+    RunDriver(driver, store, p.Clock(), morvane);
     EXPECT_EQ(p.Texts(),
         (std::vector<std::string> {"GetTickCount()", "GetNumVertices(Mesh#1)", "GetNumBytesPerVertex(Mesh#1)",
             "GetNumVertices(Mesh#1)", "WriteVertexData(Mesh#1, 0, 72, 0)"}));
@@ -158,7 +158,7 @@ TEST_P(DriverValues, TheTickCounterWrappingMidCycleKeepsElapsedRight)
     store.AnimStart = static_cast<int32_t>(0xFFFFFF00u);  // 256 ms before the wrap
     p.SetTickCount(1000 - 256);
     const int before = calls();
-    RunDriver(GetParam(), store, p.Window(), morvane);
+    RunDriver(GetParam(), store, p.Clock(), morvane);
     ExpectBlend(GetParam(), 1, 2, 3, 4, Quotient(231, 385), before);
     EXPECT_EQ(store.AnimStart, static_cast<int32_t>(0xFFFFFF00u));
 }
@@ -195,7 +195,7 @@ TEST_P(DriverValues, ARenderFrameOrKeyFrameThatCannotBeBlendedFailsThePassAndKee
         if (store.RenderFrame.Mesh)
             before = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
         const int callsBefore = calls();
-        EXPECT_THROW(RunDriver(driver, store, fresh.Window(), morvane), platform::Failure);
+        EXPECT_THROW(RunDriver(driver, store, fresh.Clock(), morvane), platform::Failure);
         EXPECT_EQ(calls(), callsBefore) << "blend must not run";
         EXPECT_EQ(fresh.Count("WriteVertexData"), 0);
         if (store.RenderFrame.Mesh) {
@@ -213,13 +213,13 @@ TEST_P(DriverValues, AFailedVertexWriteGoesUnnoticedAndKeepsTheLastPose)
     const auto pose = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
     p.FailCall("WriteVertexData");
     const int before = calls();
-    EXPECT_NO_THROW(RunDriver(driver, store, p.Window(), morvane));
+    EXPECT_NO_THROW(RunDriver(driver, store, p.Clock(), morvane));
     EXPECT_EQ(calls(), before + 1);
     EXPECT_EQ(p.Count("WriteVertexData"), 1);
     EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), pose);
     EXPECT_EQ(store.RenderFrame.Vertices[2].z, static_cast<float>(FunctionOf(driver)));
 
-    RunDriver(driver, store, p.Window(), morvane);
+    RunDriver(driver, store, p.Clock(), morvane);
     EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), testing::BytesOf(store.RenderFrame.Vertices));
 }
 
@@ -234,7 +234,7 @@ TEST_P(DriverValues, TheMeshsVertexCountIsTheBlendsWhateverTheArraysHold)
     store.RenderFrame.Mesh = fresh.NewMesh(testing::SampleMesh(0, 3));
     fresh.SetTickCount(kStart + 1000);
     const int before = calls();
-    RunDriver(driver, store, fresh.Window(), morvane);
+    RunDriver(driver, store, fresh.Clock(), morvane);
     ASSERT_EQ(calls(), before + 1);
     EXPECT_EQ(lastCall()->count, 3);
     EXPECT_EQ(fresh.Texts("WriteVertexData"), std::vector<std::string> {"WriteVertexData(Mesh#2, 0, 72, 0)"});
@@ -250,21 +250,21 @@ TEST_F(DriverTest, AKeyFrameThatNoPassUsesMayBeShort)
 {
     store.KeyFrames[7].Vertices.clear();
     At(1000);
-    EXPECT_NO_THROW(AnimateHermite(store, p.Window(), morvane));
+    EXPECT_NO_THROW(AnimateHermite(store, p.Clock(), morvane));
     EXPECT_EQ(p.Count("WriteVertexData"), 1);
 }
 
 TEST_F(DriverTest, AModeChangeMidCycleKeepsTheCycleStart)
 {
     At(1000);
-    AnimateHermite(store, p.Window(), morvane);
+    AnimateHermite(store, p.Clock(), morvane);
     At(1500);
     int before = calls();
-    AnimateLinear(store, p.Window(), morvane);
+    AnimateLinear(store, p.Clock(), morvane);
     ExpectBlend(Driver::Linear, 0, 3, 4, 0, Quotient(1500 - 1154, 1538 - 1154), before);
     At(2000);
     before = calls();
-    AnimateCatmullRom(store, p.Window(), morvane);
+    AnimateCatmullRom(store, p.Clock(), morvane);
     ExpectBlend(Driver::CatmullRom, 4, 5, 6, 7, Quotient(2000 - 1923, 2308 - 1923), before);
     EXPECT_EQ(store.AnimStart, kStart);
     EXPECT_EQ(p.Count("GetTickCount"), 3);  // no restart reading
@@ -275,7 +275,7 @@ TEST_F(DriverTest, EqualSegmentTimesGiveTZeroInsteadOfADivisionByZero)
     store.KeyFrames[1].Time = 0;  // segment (0, 1) of length 0, taken on a restart pass
     At(6000);
     const int before = calls();
-    AnimateCatmullRom(store, p.Window(), morvane);
+    AnimateCatmullRom(store, p.Clock(), morvane);
     ExpectBlend(Driver::CatmullRom, 13, 0, 1, 2, 0.0f, before);
 }
 
@@ -285,7 +285,7 @@ TEST_F(DriverTest, ASingleKeyFrameBlendsItWithItself)
     store.KeyFrames.resize(1);
     At(10);
     const int before = calls();
-    AnimateHermite(store, p.Window(), morvane);
+    AnimateHermite(store, p.Clock(), morvane);
     ExpectBlend(Driver::Hermite, 0, 0, 0, 0, 0.0f, before);
 }
 
@@ -294,7 +294,7 @@ TEST_F(DriverTest, NoKeyFramesFailsThePass)
     store.KeyFrameCount = 0;
     store.KeyFrames.clear();
     At(10);
-    EXPECT_THROW(AnimateHermite(store, p.Window(), morvane), platform::Failure);
+    EXPECT_THROW(AnimateHermite(store, p.Clock(), morvane), platform::Failure);
     EXPECT_EQ(p.Count("WriteVertexData"), 0);
 }
 
@@ -338,7 +338,7 @@ TEST_F(DriverTest, AMissingLibraryFailsEveryPassUntilItIsThere)
     At(1000);
     for (int pass = 0; pass < 2; ++pass) {
         try {
-            AnimateHermite(store, p.Window(), late);
+            AnimateHermite(store, p.Clock(), late);
             ADD_FAILURE() << "the pass should fail";
         } catch (const platform::Failure& failure) {
             EXPECT_NE(std::string(failure.what()).find(kMorvaneLibraryName), std::string::npos) << failure.what();
@@ -350,7 +350,7 @@ TEST_F(DriverTest, AMissingLibraryFailsEveryPassUntilItIsThere)
     // wrote into the mesh shows that it ran.
     std::filesystem::copy_file(FAKE_MORVANE_PATH, library);
     At(1000);
-    AnimateHermite(store, p.Window(), late);
+    AnimateHermite(store, p.Clock(), late);
     EXPECT_EQ(p.Count("WriteVertexData"), 1);
     const auto& written = store.RenderFrame.Vertices;
     EXPECT_EQ(written[1].x, Quotient(231, 385));
@@ -363,11 +363,11 @@ TEST_F(DriverTest, ALibraryWithoutTheFunctionFailsOnlyThatDriver)
 {
     MorvaneBinding partial(FAKE_MORVANE_LINEAR_ONLY_PATH);
     At(1000);
-    EXPECT_THROW(AnimateHermite(store, p.Window(), partial), platform::Failure);
-    EXPECT_THROW(AnimateCatmullRom(store, p.Window(), partial), platform::Failure);
-    EXPECT_THROW(AnimateHermite(store, p.Window(), partial), platform::Failure);
+    EXPECT_THROW(AnimateHermite(store, p.Clock(), partial), platform::Failure);
+    EXPECT_THROW(AnimateCatmullRom(store, p.Clock(), partial), platform::Failure);
+    EXPECT_THROW(AnimateHermite(store, p.Clock(), partial), platform::Failure);
     EXPECT_EQ(p.Count("WriteVertexData"), 0);
-    EXPECT_NO_THROW(AnimateLinear(store, p.Window(), partial));
+    EXPECT_NO_THROW(AnimateLinear(store, p.Clock(), partial));
     EXPECT_EQ(p.Count("WriteVertexData"), 1);
 }
 
@@ -391,8 +391,8 @@ TEST_F(DriverTest, AnUnusableLibraryIsToldOnceWithItsNameAndTheReason)
         MorvaneBinding binding(row.library, [&told](const std::string& line) { told.push_back(line); });
         At(1000);
         for (int pass = 0; pass < 3; ++pass) {
-            EXPECT_THROW(AnimateHermite(store, p.Window(), binding), platform::Failure);
-            EXPECT_THROW(AnimateCatmullRom(store, p.Window(), binding), platform::Failure);
+            EXPECT_THROW(AnimateHermite(store, p.Clock(), binding), platform::Failure);
+            EXPECT_THROW(AnimateCatmullRom(store, p.Clock(), binding), platform::Failure);
         }
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].substr(0, row.start.size()), row.start) << told[0];

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(Filling, FifteenLoadsInScheduleOrderAfterTheCycleStart)
 {
-    FillKeyFrameStore(store, context);
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation());
 
     EXPECT_EQ(store.KeyFrameCount, 14);
     EXPECT_EQ(store.AnimLength, 5000);
@@ -121,7 +121,7 @@ TEST_F(Filling, AGivenFolderTakesThePlaceOfTheProgramsFolder)
         p.AddMesh("/home/sets/b" + ScheduleFileName(file), mesh);
     }
     p.AddTexture(testing::InFolder("/home/sets/b", "plumage.bmp"));
-    FillKeyFrameStore(store, context, "/home/sets/b");
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation(), "/home/sets/b");
     Texts expected;
     for (const char* file : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "00", "00"})
         expected.push_back(QuotedKeyFrame("/home/sets/b", file));
@@ -140,7 +140,7 @@ TEST_F(Filling, AMissingFileLeavesItsEntryEmptyAndTheLoadingGoesOn)
 {
     Platform& platform = p;
     platform.AddMeshlessFile(testing::InFolder("/opt/velorin", "Vostrane_lores_05.x"));
-    FillKeyFrameStore(store, context);
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation());
     EXPECT_EQ(LoadedPaths().size(), 15u);
     EXPECT_FALSE(store.KeyFrames[5].Mesh);
     EXPECT_TRUE(store.KeyFrames[5].Vertices.empty());
@@ -155,14 +155,14 @@ TEST_F(Filling, ReturnsTheLoadsThatWorkedAndTellsEachFailureOnce)
 {
     Texts told;
     context.messages = [&told](const std::string& line) { told.push_back(line); };
-    EXPECT_EQ(FillKeyFrameStore(store, context), 15);
+    EXPECT_EQ(FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation()), 15);
     EXPECT_EQ(told, Texts {});
 
     const std::string first = testing::InFolder("/opt/velorin", "Vostrane_lores_00.x");
     const std::string seventh = testing::InFolder("/opt/velorin", "Vostrane_lores_07.x");
     p.AddMeshlessFile(first);
     p.AddMeshlessFile(seventh);
-    EXPECT_EQ(FillKeyFrameStore(store, context), 11);
+    EXPECT_EQ(FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation()), 11);
     EXPECT_EQ(told,
         (Texts {"key frame " + platform::QuotedName(first) + " not loaded: the file gives no mesh",
             "key frame " + platform::QuotedName(seventh) + " not loaded: the file gives no mesh"}));
@@ -172,7 +172,7 @@ TEST_F(Filling, AFolderWithoutKeyFramesLoadsNone)
 {
     Texts told;
     context.messages = [&told](const std::string& line) { told.push_back(line); };
-    EXPECT_EQ(FillKeyFrameStore(store, context, "/empty"), 0);
+    EXPECT_EQ(FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation(), "/empty"), 0);
     EXPECT_EQ(told.size(), 13u);
     EXPECT_EQ(LoadedPaths().size(), 15u);
 }
@@ -180,7 +180,7 @@ TEST_F(Filling, AFolderWithoutKeyFramesLoadsNone)
 TEST_F(Filling, AFailingProgramFolderEndsTheFillingWithWhatWasStored)
 {
     p.FailCall("ProgramFolder", 3);
-    EXPECT_THROW(FillKeyFrameStore(store, context), platform::Failure);
+    EXPECT_THROW(FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation()), platform::Failure);
     ASSERT_EQ(store.KeyFrames.size(), 14u);
     EXPECT_TRUE(store.KeyFrames[1].Mesh);
     EXPECT_FALSE(store.KeyFrames[2].Mesh);
@@ -201,7 +201,7 @@ TEST_F(Filling, EventsArriveInsideTheLoadingLines)
     sink.platform = &p;
     p.Window().SetEventSink(&sink);
     p.QueueEventAt(3, platform::recording::Event::Click());
-    FillKeyFrameStore(store, context);
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation());
     EXPECT_EQ(sink.loadsSeenAtClick, 2);  // during the third status line, before its load
 }
 

@@ -4,15 +4,13 @@
 #pragma once
 
 #include "platform/d3d8/com_ptr.h"
-#include "platform/d3d8/picture.h"
 #include "platform/graphics.h"
 
 #include <d3d8.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace platform::d3d8 {
 
@@ -39,11 +37,8 @@ public:
     int32_t Width() const { return static_cast<int32_t>(parameters_.BackBufferWidth); }
     int32_t Height() const { return static_cast<int32_t>(parameters_.BackBufferHeight); }
 
-    // The back buffer as it is now; needs a device made with a lockable back buffer.
-    Picture ReadBackBuffer();
-    // Test hooks (d3d8/testing.h): each Present first reads the back buffer.
-    void CapturePresents(bool capture) { capturePresents_ = capture; }
-    const std::optional<Picture>& LastPresented() const { return lastPresented_; }
+    // Each Present calls this first, while the back buffer still holds the frame; empty: nothing.
+    void CallBeforeEachPresent(std::function<void()> call) { beforePresent_ = std::move(call); }
 
 private:
     // A device that lost the screen is reset once the screen can be had again.
@@ -52,8 +47,7 @@ private:
     ComPtr<IDirect3DDevice8> device_;
     D3DPRESENT_PARAMETERS parameters_;
     bool inScene_ = false;
-    bool capturePresents_ = false;
-    std::optional<Picture> lastPresented_;
+    std::function<void()> beforePresent_;
 };
 
 // The device behind a Device reference; throws Failure (naming operation) when it is not one.

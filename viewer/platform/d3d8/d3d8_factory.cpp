@@ -4,9 +4,9 @@
 
 namespace platform::d3d8 {
 
-std::unique_ptr<GraphicsSystem> CreateD3d8GraphicsSystem(WindowHandle window)
+std::unique_ptr<GraphicsSystem> CreateD3d8GraphicsSystem(WindowHandle window, const D3d8Options& options)
 {
-    return std::make_unique<D3d8GraphicsSystem>(reinterpret_cast<HWND>(window));
+    return std::make_unique<D3d8GraphicsSystem>(reinterpret_cast<HWND>(window), options);
 }
 
 }  // namespace platform::d3d8

@@ -7,7 +7,7 @@
 #include "platform/d3d8/d3d8_device.h"
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/gdi_objects.h"
-#include "platform/graphics.h"
+#include "platform/d3dx_front.h"
 
 #include <list>
 #include <memory>
@@ -16,7 +16,7 @@
 
 namespace platform::d3d8 {
 
-class D3d8Font final : public Font {
+class D3d8Font final : public DrawableFont {
 public:
     // Throws Failure when the description is not a possible font or GDI cannot make it.
     D3d8Font(std::shared_ptr<D3d8Device> device, const FontHandle& handle);
@@ -25,7 +25,7 @@ public:
     D3d8Font& operator=(const D3d8Font&) = delete;
 
     // One line, top-left aligned in rect, clipped to it. Needs an open scene.
-    void Draw(uint32_t argb, std::string_view text, const TextRect& rect);
+    void Draw(uint32_t argb, std::string_view text, const TextRect& rect) override;
 
     // The face GDI chose for the description, e.g. "Tahoma".
     std::string ChosenFace() const;

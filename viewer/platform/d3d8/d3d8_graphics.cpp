@@ -6,22 +6,11 @@
 #include "platform/d3d8/d3d8_mesh.h"
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
-#include "platform/d3d8/testing.h"
-#include "platform/file_to_load.h"
-#include "platform/message_text.h"
-#include "platform/xfile_material_buffer.h"
-#include <xfile/xfile.h>
+#include "platform/d3dx_front.h"
 
 #include <d3d8.h>
 
-#include <cstddef>
-#include <cstring>
-#include <span>
 #include <string>
-
-// <windows.h> names these after its own text functions.
-#undef CreateFont
-#undef DrawText
 
 namespace platform::d3d8 {
 
@@ -59,7 +48,10 @@ void FromNative(const D3DPRESENT_PARAMETERS& native, PresentParameters& paramete
 
 class D3d8Direct3D final : public Direct3D {
 public:
-    D3d8Direct3D(ComPtr<IDirect3D8> direct3D, HWND window) : direct3D_(std::move(direct3D)), window_(window) { }
+    D3d8Direct3D(ComPtr<IDirect3D8> direct3D, HWND window, const D3d8Options& options)
+        : direct3D_(std::move(direct3D)), window_(window), options_(options)
+    {
+    }
 
     int32_t CheckDeviceFormat(int32_t adapter, int32_t deviceType, int32_t adapterFormat, int32_t usage,
         int32_t resourceType, int32_t checkFormat) noexcept override
@@ -77,7 +69,7 @@ public:
         if (drawn != window_ || (focus != nullptr && focus != window_))
             throw Failure("CreateDevice: the window is not the one this platform was made for");
         D3DPRESENT_PARAMETERS native = ToNative(parameters);
-        if (testing::LockableBackBuffersRequested())
+        if (options_.lockableBackBuffers)
             native.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
         if (native.Windowed) {
             // Direct3D 8 presents a windowed device in the desktop's own format only.
@@ -96,102 +88,40 @@ public:
 private:
     ComPtr<IDirect3D8> direct3D_;
     HWND window_;
+    D3d8Options options_;
 };
 
 class D3d8DirectX final : public DirectX {
 public:
-    explicit D3d8DirectX(HWND window) : window_(window) { }
+    D3d8DirectX(HWND window, const D3d8Options& options) : window_(window), options_(options) { }
 
     std::shared_ptr<Direct3D> Direct3DCreate() override
     {
         ComPtr<IDirect3D8> direct3D(Direct3DCreate8(D3D_SDK_VERSION));
         if (!direct3D)
             throw Failure("Direct3DCreate8: Direct3D 8 is not available");
-        return std::make_shared<D3d8Direct3D>(std::move(direct3D), window_);
+        return std::make_shared<D3d8Direct3D>(std::move(direct3D), window_, options_);
     }
 
 private:
     HWND window_;
-};
-
-std::shared_ptr<D3d8Device> SharedDevice(Device& device, const char* operation)
-{
-    return AsD3d8Device(device, operation).shared_from_this();
-}
-
-class D3d8D3DX final : public D3DX {
-public:
-    std::shared_ptr<Font> CreateFont(Device& device, const FontHandle& font) override
-    {
-        return std::make_shared<D3d8Font>(SharedDevice(device, "CreateFont"), font);
-    }
-
-    void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) override
-    {
-        auto* ours = dynamic_cast<D3d8Font*>(&font);
-        if (ours == nullptr)
-            throw Failure("DrawText: the font does not belong to this platform");
-        if (format != kTextFormatTopLeft)
-            throw Failure("DrawText: format " + std::to_string(format) + " is not supported (only 0, top left)");
-        ours->Draw(argb, text, rect);
-    }
-
-    MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
-    {
-        SharedDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX", kMaxMeshLoadBytes), path, options, device);
-    }
-
-    MeshLoad LoadMeshFromXInMemory(
-        std::span<const std::byte> bytes, const std::string& name, int32_t, Device& device) override
-    {
-        std::shared_ptr<D3d8Device> owner = SharedDevice(device, "LoadMeshFromX");
-        xfile::ReadResult read = xfile::readMemory(bytes, QuotedName(name));
-        if (!read.ok())
-            throw Failure("LoadMeshFromX: " + read.error);
-        MeshLoad load;
-        load.materialCount = static_cast<int32_t>(read.mesh.materials.size());
-        load.materials = std::make_shared<XfileMaterialBuffer>(read.mesh.materials);
-        load.mesh = std::make_shared<D3d8Mesh>(std::move(owner), std::move(read.mesh));
-        return load;
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
-        int32_t mipFilter, uint32_t colorKey) override
-    {
-        SharedDevice(device, "CreateTextureFromFileEx");
-        return CreateTextureFromFileInMemoryEx(device, ReadFileToLoad(path, "CreateTextureFromFileEx"), path, width,
-            height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
-        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
-        int32_t, uint32_t colorKey) override
-    {
-        // -1 (D3DX_DEFAULT) and 0 both mean the file's own size.
-        if ((width != -1 && width != 0) || (height != -1 && height != 0))
-            throw Failure("CreateTextureFromFileEx: resizing to " + std::to_string(width) + " x " +
-                std::to_string(height) + " is not supported");
-        return D3d8Texture::FromMemory(
-            SharedDevice(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
-    }
+    D3d8Options options_;
 };
 
 }  // namespace
 
-D3d8GraphicsSystem::D3d8GraphicsSystem(HWND window) : window_(window)
+D3d8GraphicsSystem::D3d8GraphicsSystem(HWND window, const D3d8Options& options) : window_(window), options_(options)
 {
 }
 
 std::shared_ptr<DirectX> D3d8GraphicsSystem::CreateDirectX()
 {
-    return std::make_shared<D3d8DirectX>(window_);
+    return std::make_shared<D3d8DirectX>(window_, options_);
 }
 
 std::shared_ptr<D3DX> D3d8GraphicsSystem::CreateD3DX()
 {
-    return std::make_shared<D3d8D3DX>();
+    return CreateD3dxFront(std::make_unique<D3dxBackEndOf<&AsD3d8Device, D3d8Font, D3d8Mesh, D3d8Texture>>());
 }
 
 }  // namespace platform::d3d8

@@ -1,33 +1,25 @@
 // The Direct3D device on OpenGL: a 640 x 480 (or as asked) off-screen back
 // buffer with an optional 16-bit depth buffer, the fixed-function states, and
 // a present that shows the back buffer scaled into the window, aspect kept.
+// The device holds its life, its states and the scene bracket; checking the
+// parameters, the back buffer, the draws and the present are units of their own.
 #pragma once
 
+#include "platform/gl/back_buffer.h"
+#include "platform/gl/device_states.h"
 #include "platform/gl/gl_context.h"
-#include "platform/gl/gl_objects.h"
+#include "platform/gl/glyph_drawing.h"
+#include "platform/gl/present_parameters.h"
+#include "platform/gl/triangle_drawing.h"
 #include "platform/graphics.h"
 
-#include <array>
-#include <map>
 #include <memory>
 #include <span>
 
 namespace platform::gl {
 
-class GlTexture;
-
-// Which attributes a vertex array feeds (the position always).
-struct VertexStreams {
-    bool normal = false;
-    bool color = false;
-    bool texCoord = false;
-};
-
 class GlDevice final : public Device, public std::enable_shared_from_this<GlDevice> {
 public:
-    static constexpr int kMaxActiveLights = 8;
-    static constexpr int kTextureStages = 8;
-
     // Throws Failure naming what the parameters ask for that cannot be had.
     static std::shared_ptr<GlDevice> Create(std::shared_ptr<GlContext> context, const PresentParameters& parameters);
     ~GlDevice() override;
@@ -54,65 +46,24 @@ public:
     // vertices: x, y (back-buffer pixels), u, v per vertex, six per glyph; clipped to clip.
     void DrawGlyphs(GLuint atlas, std::span<const float> vertices, uint32_t argb, const TextRect& clip);
 
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    int32_t Width() const { return backBuffer_.Width(); }
+    int32_t Height() const { return backBuffer_.Height(); }
     const std::shared_ptr<GlContext>& Context() const { return context_; }
     // The off-screen framebuffer that the device draws into, Width() x Height() pixels.
-    GLuint BackBufferName() const { return backBuffer_.get(); }
+    GLuint BackBufferName() const { return backBuffer_.Name(); }
 
 private:
-    struct ProgramUniforms;
-    struct LightSlot {
-        Light light {};
-        bool enabled = false;
-    };
-    struct StageStates {
-        int32_t magFilter = kTextureFilterPoint;
-        int32_t minFilter = kTextureFilterPoint;
-        int32_t mipFilter = kTextureFilterNone;  // Direct3D 8's default: level 0 only, though a chain is loaded
-    };
-
-    GlDevice(std::shared_ptr<GlContext> context, const PresentParameters& parameters);
-    void BuildBackBuffer(GLenum colorStorage);
-    // The back buffer, shaders and text buffers of a new device.
-    void BuildResources(const PresentParameters& parameters);
-    // Full screen: the window covers the desktop, black, until the device goes.
-    void CoverDesktop();
-    void UploadSceneUniforms(const VertexStreams& streams);
-    void BindStageZeroTexture();
+    GlDevice(std::shared_ptr<GlContext> context, const CheckedParameters& parameters);
 
     std::shared_ptr<GlContext> context_;
     // Declared after the context, so the desktop gets its window back before the
     // context goes; also when a half-made device throws from its constructor.
     std::unique_ptr<DesktopCover> cover_;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    bool fullScreen_ = false;
-    bool hasDepth_ = false;
+    BackBuffer backBuffer_;
+    TriangleDrawing triangles_;
+    GlyphDrawing glyphs_;
+    DeviceStates states_;
     bool inScene_ = false;
-
-    Framebuffer backBuffer_;
-    Renderbuffer colorBuffer_;
-    Renderbuffer depthBuffer_;
-    Program sceneProgram_;
-    Program textProgram_;
-    std::unique_ptr<ProgramUniforms> uniforms_;
-    VertexArray textVertexArray_;
-    Buffer textVertices_;
-
-    // Direct3D's defaults, except the depth test, which follows the depth buffer.
-    int32_t zEnable_ = 0;
-    int32_t zWriteEnable_ = 1;
-    int32_t zFunc_ = kCompareLessEqual;
-    int32_t cullMode_ = kCullCounterClockwise;
-    int32_t lighting_ = 1;
-    int32_t normalizeNormals_ = 0;
-    uint32_t ambient_ = 0;
-    std::array<StageStates, kTextureStages> stages_ {};
-    std::array<std::shared_ptr<GlTexture>, kTextureStages> textures_ {};
-    Matrix4 world_ {}, view_ {}, projection_ {};
-    Material material_ {};
-    std::map<int32_t, LightSlot> lights_;
 };
 
 // The device behind a Device reference; throws Failure (naming operation) when it is not one.

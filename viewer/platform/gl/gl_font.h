@@ -1,6 +1,7 @@
 // A text font for one device: the face fontconfig picks, rendered once into an atlas.
 #pragma once
 
+#include "platform/d3dx_front.h"
 #include "platform/gl/font_match.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/glyph_atlas.h"
@@ -10,13 +11,13 @@
 
 namespace platform::gl {
 
-class GlFont final : public Font {
+class GlFont final : public DrawableFont {
 public:
     // Throws Failure when the face cannot be found or rendered, or the size is not positive.
     GlFont(std::shared_ptr<GlDevice> device, const FontHandle& handle);
 
     // One line, top-left aligned in rect, clipped to it; inside the open scene.
-    void Draw(uint32_t argb, std::string_view text, const TextRect& rect);
+    void Draw(uint32_t argb, std::string_view text, const TextRect& rect) override;
 
     const FontMatch& Match() const { return match_; }
     int32_t PixelSize() const { return pixelSize_; }

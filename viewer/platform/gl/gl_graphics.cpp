@@ -1,15 +1,11 @@
 #include "platform/gl/gl_graphics.h"
 
-#include "platform/file_to_load.h"
+#include "platform/d3dx_front.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_texture.h"
-#include "platform/message_text.h"
-#include "platform/xfile_material_buffer.h"
 
-#include <cstddef>
-#include <span>
 #include <string>
 
 namespace platform::gl {
@@ -82,70 +78,6 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-std::shared_ptr<GlDevice> SharedDevice(Device& device, const char* operation)
-{
-    return AsGlDevice(device, operation).shared_from_this();
-}
-
-class GlD3DX final : public D3DX {
-public:
-    std::shared_ptr<Font> CreateFont(Device& device, const FontHandle& font) override
-    {
-        return std::make_shared<GlFont>(SharedDevice(device, "CreateFont"), font);
-    }
-
-    void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) override
-    {
-        auto* ours = dynamic_cast<GlFont*>(&font);
-        if (ours == nullptr)
-            throw Failure("DrawText: the font does not belong to this platform");
-        if (format != kTextFormatTopLeft)
-            throw Failure("DrawText: format " + std::to_string(format) + " is not supported (only 0, top left)");
-        ours->Draw(argb, text, rect);
-    }
-
-    MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
-    {
-        AsGlDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX", kMaxMeshLoadBytes), path, options, device);
-    }
-
-    MeshLoad LoadMeshFromXInMemory(
-        std::span<const std::byte> bytes, const std::string& name, int32_t, Device& device) override
-    {
-        std::shared_ptr<GlDevice> owner = SharedDevice(device, "LoadMeshFromX");
-        xfile::ReadResult read = xfile::readMemory(bytes, QuotedName(name));
-        if (!read.ok())
-            throw Failure("LoadMeshFromX: " + read.error);
-        MeshLoad load;
-        load.materialCount = static_cast<int32_t>(read.mesh.materials.size());
-        load.materials = std::make_shared<XfileMaterialBuffer>(read.mesh.materials);
-        load.mesh = std::make_shared<GlMesh>(std::move(owner), std::move(read.mesh));
-        return load;
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path, int32_t width,
-        int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
-        int32_t mipFilter, uint32_t colorKey) override
-    {
-        AsGlDevice(device, "CreateTextureFromFileEx");
-        return CreateTextureFromFileInMemoryEx(device, ReadFileToLoad(path, "CreateTextureFromFileEx"), path, width,
-            height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
-        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
-        int32_t, uint32_t colorKey) override
-    {
-        const GlDevice& owner = AsGlDevice(device, "CreateTextureFromFileEx");
-        // kD3DXDefault and 0 both mean the file's own size.
-        if ((width != kD3DXDefault && width != 0) || (height != kD3DXDefault && height != 0))
-            throw Failure("CreateTextureFromFileEx: resizing to " + std::to_string(width) + " x " +
-                std::to_string(height) + " is not supported");
-        return GlTexture::FromMemory(owner.Context(), bytes, name, mipLevels, colorKey);
-    }
-};
-
 }  // namespace
 
 GlGraphicsSystem::GlGraphicsSystem(std::shared_ptr<GlWindow> window)
@@ -160,7 +92,7 @@ std::shared_ptr<DirectX> GlGraphicsSystem::CreateDirectX()
 
 std::shared_ptr<D3DX> GlGraphicsSystem::CreateD3DX()
 {
-    return std::make_shared<GlD3DX>();
+    return CreateD3dxFront(std::make_unique<D3dxBackEndOf<&AsGlDevice, GlFont, GlMesh, GlTexture>>());
 }
 
 }  // namespace platform::gl

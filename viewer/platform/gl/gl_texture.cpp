@@ -35,8 +35,8 @@ void ApplyColorKey(stbi_uc* rgba, std::size_t pixelCount, uint32_t argb)
 
 }  // namespace
 
-std::shared_ptr<GlTexture> GlTexture::FromMemory(std::shared_ptr<GlContext> context, std::span<const std::byte> bytes,
-    const std::string& name, int32_t mipLevels, uint32_t colorKey)
+std::shared_ptr<GlTexture> GlTexture::FromMemory(const std::shared_ptr<GlDevice>& device,
+    std::span<const std::byte> bytes, const std::string& name, int32_t mipLevels, uint32_t colorKey)
 {
     const char* operation = "CreateTextureFromFileEx";
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
@@ -73,7 +73,7 @@ std::shared_ptr<GlTexture> GlTexture::FromMemory(std::shared_ptr<GlContext> cont
     glBindTexture(GL_TEXTURE_2D, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw Failure(std::string(operation) + ": " + QuotedName(name) + ": OpenGL error " + std::to_string(error));
-    return std::shared_ptr<GlTexture>(new GlTexture(std::move(context), std::move(texture), width, height, levels));
+    return std::shared_ptr<GlTexture>(new GlTexture(device->Context(), std::move(texture), width, height, levels));
 }
 
 GlTexture::GlTexture(

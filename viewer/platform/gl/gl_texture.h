@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_device.h"
 #include "platform/gl/gl_objects.h"
 #include "platform/graphics.h"
 
@@ -17,8 +18,9 @@ public:
     // An image file's bytes (name stands for them in messages). mipLevels kD3DXDefault or 0: the
     // full chain; colorKey 0: none, else that ARGB colour becomes transparent black. The size is
     // checked before the decode. Throws Failure naming the file and the reason.
-    static std::shared_ptr<GlTexture> FromMemory(std::shared_ptr<GlContext> context, std::span<const std::byte> bytes,
-        const std::string& name, int32_t mipLevels, uint32_t colorKey);
+    // The texture keeps the device's context, not the device.
+    static std::shared_ptr<GlTexture> FromMemory(const std::shared_ptr<GlDevice>& device,
+        std::span<const std::byte> bytes, const std::string& name, int32_t mipLevels, uint32_t colorKey);
 
     GLuint Name() const { return name_.get(); }
     int32_t Width() const { return width_; }

@@ -11,7 +11,12 @@
 namespace platform::recording {
 
 Platform::Platform()
-    : state_(std::make_shared<State>()), graphics_(NewGraphicsSystem(state_)), window_(NewWindow(state_))
+    : state_(std::make_shared<State>()),
+      graphics_(NewGraphicsSystem(state_)),
+      window_(NewWindow(state_)),
+      clock_(NewClock(state_)),
+      programLocation_(NewProgramLocation(state_)),
+      fonts_(NewFonts(state_))
 {
 }
 
@@ -24,6 +29,18 @@ platform::GraphicsSystem& Platform::Graphics()
 platform::Window& Platform::Window()
 {
     return *window_;
+}
+platform::Clock& Platform::Clock()
+{
+    return *clock_;
+}
+platform::ProgramLocation& Platform::ProgramLocation()
+{
+    return *programLocation_;
+}
+platform::Fonts& Platform::Fonts()
+{
+    return *fonts_;
 }
 
 const std::vector<Call>& Platform::Calls() const

@@ -1,8 +1,9 @@
-// The recording platform: graphics and window objects for tests of the
-// viewer's logic. Every call is appended, with its arguments, to one ordered
-// log shared by all objects of one Platform; chosen calls can be made to fail;
-// meshes and textures are served from memory by path; the tick counter and the
-// window's events are whatever the test sets.
+// The recording platform: graphics, window, clock, program-location and font
+// objects for tests of the viewer's logic. Every call is appended, with its
+// arguments, to one ordered log shared by all objects of one Platform; chosen
+// calls can be made to fail; meshes and textures are served from memory by
+// path; the tick counter, the program folder and the window's events are
+// whatever the test sets.
 //
 //     platform::recording::Platform p;
 //     p.SetProgramFolder("/app");
@@ -10,7 +11,7 @@
 //     p.FailCall("Present", 2);            // the second Present from now throws
 //     p.SetTickCount(1000);
 //     p.QueueEvent(platform::recording::Event::KeyUp(32));
-//     ... run code on p.Graphics() and p.Window() ...
+//     ... run code on p.Graphics(), p.Window(), p.Clock(), p.ProgramLocation() and p.Fonts() ...
 //     EXPECT_EQ(p.Texts("SetRenderState"), (std::vector<std::string>{"SetRenderState(137, 1)"}));
 //
 // Text form of a call: Name(arg, arg, ...). Objects appear by id ("Device#1",
@@ -18,12 +19,16 @@
 // floats with %.9g (exact: they read back to the same float), colours and
 // colour keys in hex (0xffffcc00), records in braces, matrices as
 // [m00 m01 m02 m03; m10 ...; ...]. Objects that take no part in a call's
-// arguments (the device, the D3DX object, the window) are not named in it;
+// arguments (the device, the D3DX object, the window, the clock, the program
+// location, the fonts) are not named in it;
 // mesh, material-buffer and font-description calls name their object first.
 // Dropping the last reference to an object logs Release(<id>).
 #pragma once
 
+#include "platform/clock.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/program_location.h"
 #include "platform/window.h"
 
 #include <array>
@@ -110,6 +115,11 @@ public:
 
     platform::GraphicsSystem& Graphics();
     platform::Window& Window();
+    // Read and stepped as SetTickCount and SetTickStep say.
+    platform::Clock& Clock();
+    // Answers SetProgramFolder's folder.
+    platform::ProgramLocation& ProgramLocation();
+    platform::Fonts& Fonts();
 
     // ---- The log ----
     const std::vector<Call>& Calls() const;
@@ -143,7 +153,7 @@ public:
     // only by its own calls.
     std::shared_ptr<platform::Mesh> NewMesh(MeshData mesh);
 
-    // ---- Window and time ----
+    // ---- Window, clock and program folder ----
     void SetProgramFolder(std::string folder);  // default "/velorin"
     // The next reading; every reading then adds the step (default 0), wrapping.
     void SetTickCount(uint32_t ticks);
@@ -161,6 +171,9 @@ private:
     std::shared_ptr<State> state_;
     std::unique_ptr<platform::GraphicsSystem> graphics_;
     std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<platform::Clock> clock_;
+    std::unique_ptr<platform::ProgramLocation> programLocation_;
+    std::unique_ptr<platform::Fonts> fonts_;
 };
 
 }  // namespace platform::recording

@@ -77,9 +77,13 @@ private:
     std::string id_;
 };
 
-// Factories of the objects (graphics_objects.cpp, window_objects.cpp).
+// Factories of the objects (graphics_objects.cpp, window_objects.cpp, clock_objects.cpp,
+// program_location_objects.cpp, font_objects.cpp).
 std::unique_ptr<platform::GraphicsSystem> NewGraphicsSystem(std::shared_ptr<State> state);
 std::unique_ptr<platform::Window> NewWindow(std::shared_ptr<State> state);
+std::unique_ptr<platform::Clock> NewClock(std::shared_ptr<State> state);
+std::unique_ptr<platform::ProgramLocation> NewProgramLocation(std::shared_ptr<State> state);
+std::unique_ptr<platform::Fonts> NewFonts(std::shared_ptr<State> state);
 std::shared_ptr<platform::Mesh> NewRecordingMesh(std::shared_ptr<State> state, const MeshData& data);
 
 }  // namespace platform::recording

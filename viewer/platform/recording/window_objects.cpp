@@ -1,5 +1,4 @@
-// The window, its clock and event queue, and font descriptions of the
-// recording platform.
+// The window and its event queue of the recording platform.
 #include "platform/recording/format.h"
 #include "platform/recording/state.h"
 
@@ -19,34 +18,6 @@ const char* EventName(const Event& event)
     }
     return "?";
 }
-
-class RecordingFontDescription final : public platform::FontDescription, public Object {
-public:
-    explicit RecordingFontDescription(std::shared_ptr<State> state) : Object(std::move(state), "FontDescription") { }
-
-    void SetName(const std::string& face) override
-    {
-        state().ThrowIfFailing(state().Log("SetName", "SetName(" + Id() + ", " + Quote(face) + ")"));
-        handle_.face = face;
-    }
-
-    void SetSize(float points) override
-    {
-        state().ThrowIfFailing(state().Log("SetSize", "SetSize(" + Id() + ", " + FormatFloat(points) + ")"));
-        handle_.points = points;
-    }
-
-    FontHandle GetHandle() override
-    {
-        const auto call = state().Log("GetHandle", "GetHandle(" + Id() + ")");
-        state().ThrowIfFailing(call);
-        state().SetResult(call, Format(handle_));
-        return handle_;
-    }
-
-private:
-    FontHandle handle_;
-};
 
 class RecordingWindow final : public platform::Window {
 public:
@@ -116,36 +87,6 @@ public:
         state_->ThrowIfFailing(state_->Log("Unload", "Unload()"));
         state_->unloaded = true;
         state_->sink = nullptr;
-    }
-
-    std::string ProgramFolder() override
-    {
-        const auto call = state_->Log("ProgramFolder", "ProgramFolder()");
-        state_->ThrowIfFailing(call);
-        state_->SetResult(call, Quote(state_->programFolder));
-        return state_->programFolder;
-    }
-
-    uint32_t GetTickCount() noexcept override
-    {
-        const uint32_t reading = state_->ticks;
-        state_->ticks = reading + state_->tickStep;  // unsigned: wraps
-        try {
-            const auto call = state_->Log("GetTickCount", "GetTickCount()");
-            state_->calls[call].failed = false;  // never fails
-            state_->SetResult(call, std::to_string(reading));
-        } catch (...) {
-        }
-        return reading;
-    }
-
-    std::shared_ptr<FontDescription> NewFontDescription() override
-    {
-        const auto call = state_->Log("NewFontDescription", "NewFontDescription()");
-        state_->ThrowIfFailing(call);
-        auto description = std::make_shared<RecordingFontDescription>(state_);
-        state_->SetResult(call, description->Id());
-        return description;
     }
 
 private:

@@ -1,7 +1,9 @@
 // A system font description: a face name and a size in points.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/fonts.h"
+
+#include <memory>
 
 namespace platform::sdl {
 
@@ -18,6 +20,12 @@ public:
 private:
     // The defaults of a new system font object.
     FontHandle handle_ {"MS Sans Serif", 8.0f};
+};
+
+// The SDL platform's fonts: each description a SystemFontDescription.
+class SdlFonts final : public Fonts {
+public:
+    std::shared_ptr<FontDescription> NewFontDescription() override { return std::make_shared<SystemFontDescription>(); }
 };
 
 }  // namespace platform::sdl

@@ -1,8 +1,5 @@
 #include "platform/sdl/sdl_window.h"
 
-#include "platform/sdl/font_description.h"
-#include "platform/sdl/program_folder.h"
-#include "platform/sdl/tick_count.h"
 #include "platform/sdl/virtual_keys.h"
 
 #include <string>
@@ -99,21 +96,6 @@ void SdlWindow::Unload()
 {
     unloaded_ = true;
     SDL_HideWindow(native_->get());
-}
-
-std::string SdlWindow::ProgramFolder()
-{
-    return RunningProgramFolder();
-}
-
-uint32_t SdlWindow::GetTickCount() noexcept
-{
-    return SystemTickCount();
-}
-
-std::shared_ptr<FontDescription> SdlWindow::NewFontDescription()
-{
-    return std::make_shared<SystemFontDescription>();
 }
 
 }  // namespace platform::sdl

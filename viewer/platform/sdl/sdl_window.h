@@ -1,4 +1,4 @@
-// The viewer's window on SDL2: events, showing, full screen, time.
+// The viewer's window on SDL2: events, showing, full screen.
 #pragma once
 
 #include "platform/sdl/sdl_video.h"
@@ -18,9 +18,6 @@ public:
     WindowHandle Handle() override;
     void DoEvents() override;
     void Unload() override;
-    std::string ProgramFolder() override;
-    uint32_t GetTickCount() noexcept override;
-    std::shared_ptr<FontDescription> NewFontDescription() override;
 
     // The native window, shared with the GL context drawn on it.
     const std::shared_ptr<NativeWindow>& Native() const { return native_; }

@@ -2,6 +2,8 @@
 // system started, in 32 bits, so that it wraps after 49.7 days.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <ctime>
 
@@ -13,5 +15,11 @@ uint32_t SystemTickCount() noexcept;
 
 // The tick count of a reading of that clock: whole milliseconds, low 32 bits.
 uint32_t TickCountOf(const timespec& sinceBoot) noexcept;
+
+// The SDL platform's clock: the system's tick count.
+class SdlClock final : public Clock {
+public:
+    uint32_t GetTickCount() noexcept override { return SystemTickCount(); }
+};
 
 }  // namespace platform::sdl

@@ -1,9 +1,12 @@
-// What the window cases need of an implementation: the window, and the user's
+// What the window, clock and program-location cases need of an implementation:
+// the window, the clock and the program location made beside it, and the user's
 // input and the system's requests through the implementation's own means (the X
 // server for SDL, the message queue for Win32, the event queue of the recording
 // platform). Each test program names its implementations in its own rig file.
 #pragma once
 
+#include "platform/clock.h"
+#include "platform/program_location.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -21,6 +24,8 @@ class WindowRig {
 public:
     virtual ~WindowRig() = default;
     virtual Window& Subject() = 0;
+    virtual Clock& SubjectClock() = 0;
+    virtual ProgramLocation& SubjectProgramLocation() = 0;
     // A press and a release of the Space bar, with no modifier held.
     virtual void TypeSpace() = 0;
     // A press and a release of a mouse button inside the window.

@@ -1,7 +1,6 @@
 // The same window cases for every implementation: input becomes events only
 // inside DoEvents, Space and the left button's click are the events the viewer
-// acts on, a close request is an event and leaves the window open, the tick count
-// is the system's milliseconds, the program folder is this program's.
+// acts on, a close request is an event and leaves the window open.
 #include "window_conformance.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +56,9 @@ TEST_P(WindowConformance, InputBecomesEventsOnlyInsideDoEvents)
     rig_->TypeSpace();
     rig_->Click(Button::Left);
     rig_->RequestClose();
-    // The window's other calls deliver nothing.
-    static_cast<void>(window_.GetTickCount());
-    static_cast<void>(window_.ProgramFolder());
+    // The window's other calls, and those of the clock and the program location, deliver nothing.
+    static_cast<void>(rig_->SubjectClock().GetTickCount());
+    static_cast<void>(rig_->SubjectProgramLocation().ProgramFolder());
     static_cast<void>(window_.Handle());
     rig_->Wait(20);
     EXPECT_TRUE(log_.events.empty()) << "an event outside DoEvents: " << log_.events.front();
@@ -86,30 +85,6 @@ TEST_P(WindowConformance, ACloseRequestIsAnEventThatLeavesTheWindowOpen)
     EXPECT_EQ(handle, window_.Handle());
     rig_->TypeSpace();
     EXPECT_EQ((std::vector<std::string> {"close", "key 32 0"}), DoEventsUntil(2));
-}
-
-// Compared as signed 32-bit differences, as the viewer compares ticks.
-TEST_P(WindowConformance, TheTickCountIsTheSystemsMilliseconds)
-{
-    const uint32_t before = rig_->SystemMilliseconds();
-    const uint32_t reading = window_.GetTickCount();
-    const uint32_t after = rig_->SystemMilliseconds();
-    const auto slack = static_cast<int32_t>(rig_->Granularity());
-    EXPECT_GE(static_cast<int32_t>(reading - before), -slack) << reading << " ms, the system " << before << " ms";
-    EXPECT_GE(static_cast<int32_t>(after - reading), -slack) << reading << " ms, the system " << after << " ms after";
-
-    const uint32_t first = window_.GetTickCount();
-    rig_->Wait(30);
-    EXPECT_GE(static_cast<int32_t>(window_.GetTickCount() - first), 30);
-}
-
-TEST_P(WindowConformance, TheProgramFolderIsThisProgramsWithoutATrailingSeparator)
-{
-    const std::string folder = window_.ProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_NE('/', folder.back());
-    EXPECT_NE('\\', folder.back());
-    EXPECT_EQ(rig_->ThisProgramsFolder(), folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, WindowConformance, ::testing::ValuesIn(WindowImplementations()),

@@ -1,9 +1,11 @@
 // A system font description held as a LOGFONT: a face name and a size in points.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/fonts.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace platform::win32 {
 
@@ -21,6 +23,12 @@ public:
 private:
     FontHandle handle_;
     LOGFONTA logFont_ {};
+};
+
+// The Win32 platform's fonts: each description a LogFontDescription.
+class Win32Fonts final : public Fonts {
+public:
+    std::shared_ptr<FontDescription> NewFontDescription() override { return std::make_shared<LogFontDescription>(); }
 };
 
 }  // namespace platform::win32

@@ -1,8 +1,5 @@
 #include "platform/win32/win32_window.h"
 
-#include "platform/win32/font_description.h"
-#include "platform/win32/program_folder.h"
-
 #include <string>
 
 namespace platform::win32 {
@@ -154,21 +151,6 @@ void Win32Window::Unload()
     // Hidden, not destroyed: a device may still hold it as its focus window.
     unloaded_ = true;
     ShowWindow(window_, SW_HIDE);
-}
-
-std::string Win32Window::ProgramFolder()
-{
-    return RunningProgramFolder();
-}
-
-uint32_t Win32Window::GetTickCount() noexcept
-{
-    return ::GetTickCount();
-}
-
-std::shared_ptr<FontDescription> Win32Window::NewFontDescription()
-{
-    return std::make_shared<LogFontDescription>();
 }
 
 }  // namespace platform::win32

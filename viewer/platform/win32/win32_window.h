@@ -1,5 +1,5 @@
 // The viewer's window on the Win32 API: a window class of its own, the window
-// as designed, a PeekMessage pump, the tick counter and font descriptions.
+// as designed, a PeekMessage pump.
 #pragma once
 
 #include "platform/win32/console_break.h"
@@ -24,9 +24,6 @@ public:
     WindowHandle Handle() override;
     void DoEvents() override;
     void Unload() override;
-    std::string ProgramFolder() override;
-    uint32_t GetTickCount() noexcept override;
-    std::shared_ptr<FontDescription> NewFontDescription() override;
 
     HWND Native() const { return window_; }
 

@@ -168,7 +168,7 @@ TEST_F(InitialiseTest, OptionsChangeOnlyTheDeviceWindowingAndTheKeyFrameFolder)
     platform::recording::Platform other;
     AddKeyFrameFiles(other, {TestMaterial(1), TestMaterial(0.75f)}, {"skin.png", ""}, "/sets/b");
     animation::MorvaneBinding none(kNoLibrary);
-    FrmMain viewer(other.Window(), other.Graphics(), none, ViewerOptions {"/sets/b", true});
+    FrmMain viewer(PartsOf(other), none, ViewerOptions {"/sets/b", true});
     other.ClearLog();
     ASSERT_EQ(viewer.Initialise(), -1);
     EXPECT_EQ(other.Texts(), expected);
@@ -196,7 +196,7 @@ TEST_F(InitialiseTest, TheFirstFailureReturnsFalseAndSkipsTheRest)
         platform::recording::Platform fresh;
         AddKeyFrameFiles(fresh, {}, {});
         animation::MorvaneBinding none(kNoLibrary);
-        FrmMain viewer(fresh.Window(), fresh.Graphics(), none);
+        FrmMain viewer(PartsOf(fresh), none);
         fresh.FailCall(name);
         EXPECT_EQ(viewer.Initialise(), 0);
         const auto& calls = fresh.Calls();

@@ -59,7 +59,7 @@ TEST(KeyFrameFolder, NoKeyFrameOfTheGivenFolderEndsTheViewerWithStatusOne)
     platform::recording::Platform p;
     animation::MorvaneBinding none(kNoLibrary);
     Texts told;
-    FrmMain viewer(p.Window(), p.Graphics(), none, ViewerOptions {"/sets/empty", false},
+    FrmMain viewer(PartsOf(p), none, ViewerOptions {"/sets/empty", false},
         [&told](const std::string& line) { told.push_back(line); });
     p.QueueEventAt(kLoadingLines + 5, platform::recording::Event::Click());
     EXPECT_EQ(viewer.Load(), 1);
@@ -81,8 +81,7 @@ TEST(KeyFrameFolder, TheProgramsOwnFolderWithoutKeyFramesRunsUntilAClick)
     platform::recording::Platform p;
     animation::MorvaneBinding none(kNoLibrary);
     Texts told;
-    FrmMain viewer(
-        p.Window(), p.Graphics(), none, ViewerOptions {}, [&told](const std::string& line) { told.push_back(line); });
+    FrmMain viewer(PartsOf(p), none, ViewerOptions {}, [&told](const std::string& line) { told.push_back(line); });
     p.QueueEventAt(kLoadingLines + 3, platform::recording::Event::Click());
     EXPECT_EQ(viewer.Load(), 0);
     EXPECT_EQ(viewer.FrameCount, 3);
@@ -96,7 +95,7 @@ TEST(KeyFrameFolder, OneKeyFrameThatLoadsIsEnoughToRun)
     p.AddMesh(KeyFramePath(7, "/sets/one"), platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}));
     animation::MorvaneBinding none(kNoLibrary);
     Texts told;
-    FrmMain viewer(p.Window(), p.Graphics(), none, ViewerOptions {"/sets/one", false},
+    FrmMain viewer(PartsOf(p), none, ViewerOptions {"/sets/one", false},
         [&told](const std::string& line) { told.push_back(line); });
     p.QueueEventAt(kLoadingLines + 2, platform::recording::Event::Click());
     EXPECT_EQ(viewer.Load(), 0);
@@ -148,7 +147,7 @@ TEST_F(MainLoopTest, ACloseRequestEndsTheLoopLikeAClickEvenDuringLoading)
     platform::recording::Platform early;
     AddKeyFrameFiles(early, {}, {});
     animation::MorvaneBinding none(kNoLibrary);
-    FrmMain viewer(early.Window(), early.Graphics(), none);
+    FrmMain viewer(PartsOf(early), none);
     early.QueueEventAt(3, Event::CloseRequest());
     EXPECT_EQ(viewer.Load(), kExitNormal);
     EXPECT_EQ(early.Count("Present"), kLoadingLines);
@@ -192,7 +191,7 @@ TEST(FrameRate, TheFirstUpdateIsDueAtAnyReadingOf1000OrMore)
         SCOPED_TRACE(c.reading);
         platform::recording::Platform p;
         animation::MorvaneBinding none(kNoLibrary);
-        FrmMain frm(p.Window(), p.Graphics(), none);
+        FrmMain frm(PartsOf(p), none);
         frm.FrameCount = 42;
         p.SetTickCount(c.reading);
         frm.UpdateFrameRate();
@@ -215,7 +214,7 @@ TEST(FrameRate, LaterUpdatesComeAfter1000MillisecondsAcrossTheWrap)
         SCOPED_TRACE(c.reading);
         platform::recording::Platform p;
         animation::MorvaneBinding none(kNoLibrary);
-        FrmMain frm(p.Window(), p.Graphics(), none);
+        FrmMain frm(PartsOf(p), none);
         p.SetTickCount(c.last);
         frm.UpdateFrameRate();
         ASSERT_EQ(frm.LastTick, static_cast<int32_t>(c.last));

@@ -26,6 +26,12 @@ using Texts = std::vector<std::string>;
 
 inline constexpr int kLoadingLines = 15;  // one per GenerateKeyFrame
 
+// The recording platform's parts, as the viewer takes them.
+inline ViewerPlatform PartsOf(platform::recording::Platform& p)
+{
+    return {p.Window(), p.Clock(), p.ProgramLocation(), p.Fonts(), p.Graphics()};
+}
+
 inline platform::Material TestMaterial(float red)
 {
     platform::Material m {};
@@ -102,7 +108,7 @@ protected:
 
     platform::recording::Platform p;
     animation::MorvaneBinding morvane;
-    FrmMain frm {p.Window(), p.Graphics(), morvane};
+    FrmMain frm {PartsOf(p), morvane};
 };
 
 }  // namespace shell::testing

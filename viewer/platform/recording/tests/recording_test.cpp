@@ -232,18 +232,18 @@ TEST(RecordingWindow, ClockWrapsAndFolderCanFail)
     Platform p;
     p.SetTickCount(0xFFFFFFFEu);
     p.SetTickStep(1);
-    EXPECT_EQ(p.Window().GetTickCount(), 0xFFFFFFFEu);
-    EXPECT_EQ(p.Window().GetTickCount(), 0xFFFFFFFFu);
-    EXPECT_EQ(p.Window().GetTickCount(), 0u);
+    EXPECT_EQ(p.Clock().GetTickCount(), 0xFFFFFFFEu);
+    EXPECT_EQ(p.Clock().GetTickCount(), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Clock().GetTickCount(), 0u);
     EXPECT_EQ(p.Texts("GetTickCount").size(), 3u);
     EXPECT_EQ(p.Calls().back().result, "0");
 
     p.SetProgramFolder("/opt/app");
-    EXPECT_EQ(p.Window().ProgramFolder(), "/opt/app");
+    EXPECT_EQ(p.ProgramLocation().ProgramFolder(), "/opt/app");
     p.FailCall("ProgramFolder");
-    EXPECT_THROW(p.Window().ProgramFolder(), Failure);
+    EXPECT_THROW(p.ProgramLocation().ProgramFolder(), Failure);
 
-    auto font = p.Window().NewFontDescription();
+    auto font = p.Fonts().NewFontDescription();
     font->SetName("Verdana");
     font->SetSize(12);
     EXPECT_EQ(font->GetHandle().face, "Verdana");

@@ -1,5 +1,5 @@
-// The recording platform's window for the window cases: input is what the test
-// queues, time is what it sets.
+// The recording platform's window, clock and program location for the window
+// cases: input is what the test queues, time and the folder are what it sets.
 #include "platform/recording/recording.h"
 #include "window_conformance.h"
 
@@ -14,6 +14,8 @@ public:
         platform_.SetTickCount(86'400'000);
     }
     Window& Subject() override { return platform_.Window(); }
+    Clock& SubjectClock() override { return platform_.Clock(); }
+    ProgramLocation& SubjectProgramLocation() override { return platform_.ProgramLocation(); }
     void TypeSpace() override { platform_.QueueEvent(recording::Event::KeyUp(32)); }
     // Its queue holds the left button's click alone.
     void Click(Button button) override

@@ -1,8 +1,10 @@
-// The SDL window for the window cases, under a private X server: the pointer and
-// the keyboard driven through the server's test extension (xdotool), the close
-// request as the window manager sends it (WM_DELETE_WINDOW), the kernel's uptime
-// and /proc/self/exe.
+// The SDL window, clock and program location for the window cases, under a
+// private X server: the pointer and the keyboard driven through the server's test
+// extension (xdotool), the close request as the window manager sends it
+// (WM_DELETE_WINDOW), the kernel's uptime and /proc/self/exe.
+#include "platform/sdl/program_folder.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/tick_count.h"
 #include "window_conformance.h"
 #include "xvfb_fixture.h"
 
@@ -38,6 +40,8 @@ public:
             throw std::runtime_error("no X display");
     }
     Window& Subject() override { return window_; }
+    Clock& SubjectClock() override { return clock_; }
+    ProgramLocation& SubjectProgramLocation() override { return location_; }
     void TypeSpace() override { Xdotool("key space"); }
     // SDL takes a button for its window only once it has seen the pointer come in: the
     // pointer goes there first, and SDL's queue is filled (not emptied) until it has.
@@ -97,6 +101,8 @@ private:
     sdl::SdlWindow window_ {WindowDesign {"conformance", 20, 30, 312, 213}};
     std::unique_ptr<Display, DisplayCloser> display_ {XOpenDisplay(nullptr)};
     ::Window xWindow_ = 0;
+    sdl::SdlClock clock_;
+    sdl::SdlProgramLocation location_;
 };
 
 }  // namespace

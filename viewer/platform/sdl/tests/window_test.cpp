@@ -154,6 +154,19 @@ TEST(FontDescriptionTest, HandleCarriesFaceAndSize)
     EXPECT_EQ(12.0f, handle.points);
 }
 
+// What the composition root hands the viewer: each description new, with the defaults.
+TEST(FontDescriptionTest, TheFontsMakeIndependentDescriptionsWithTheDefaults)
+{
+    SdlFonts fonts;
+    const auto first = fonts.NewFontDescription();
+    const auto second = fonts.NewFontDescription();
+    ASSERT_TRUE(first && second);
+    first->SetName("Verdana");
+    EXPECT_EQ("Verdana", first->GetHandle().face);
+    EXPECT_EQ("MS Sans Serif", second->GetHandle().face);
+    EXPECT_EQ(8.0f, second->GetHandle().points);
+}
+
 TEST(FontDescriptionTest, ImpossibleValuesFailAndKeepThePreviousOnes)
 {
     SystemFontDescription description;

@@ -1,5 +1,7 @@
-// The Win32 window for the window cases: input as messages posted to its queue,
-// the system's tick count and module file name.
+// The Win32 window, clock and program location for the window cases: input as
+// messages posted to its queue, the system's tick count and module file name.
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_program_location.h"
 #include "platform/win32/win32_window.h"
 #include "window_conformance.h"
 
@@ -13,6 +15,8 @@ namespace {
 class Win32Rig final : public WindowRig {
 public:
     Window& Subject() override { return window_; }
+    Clock& SubjectClock() override { return clock_; }
+    ProgramLocation& SubjectProgramLocation() override { return location_; }
     void TypeSpace() override
     {
         Post(WM_KEYDOWN, VK_SPACE);
@@ -56,6 +60,8 @@ private:
     }
 
     win32::Win32Window window_ {WindowDesign {"conformance", 153, 418, 312, 213}};
+    win32::Win32Clock clock_;
+    win32::Win32ProgramLocation location_;
 };
 
 }  // namespace

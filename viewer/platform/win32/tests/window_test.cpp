@@ -99,6 +99,20 @@ TEST_F(WindowTest, NoEventsAfterUnloadOrWithoutASink)
     EXPECT_THROW(window_.Show(), Failure);
 }
 
+// What the composition root hands the viewer: each description new, with the defaults.
+TEST(FontDescription, TheFontsMakeIndependentLogFontDescriptions)
+{
+    Win32Fonts fonts;
+    const auto first = fonts.NewFontDescription();
+    const auto second = fonts.NewFontDescription();
+    ASSERT_TRUE(first && second);
+    first->SetName("Verdana");
+    EXPECT_EQ(first->GetHandle().face, "Verdana");
+    EXPECT_EQ(second->GetHandle().face, "MS Sans Serif");
+    EXPECT_EQ(second->GetHandle().points, 8.0f);
+    EXPECT_NE(dynamic_cast<LogFontDescription*>(second.get()), nullptr);
+}
+
 TEST(FontDescription, IsALogFontOfTheFaceAndThePointSizeAt96Dpi)
 {
     LogFontDescription description;

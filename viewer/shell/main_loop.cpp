@@ -52,13 +52,13 @@ void FrmMain::RunDriver()
 {
     switch (AnimMode) {
     case ModeLinear:
-        animation::AnimateLinear(Store, window_, morvane_);
+        animation::AnimateLinear(Store, clock_, morvane_);
         break;
     case ModeHermite:
-        animation::AnimateHermite(Store, window_, morvane_);
+        animation::AnimateHermite(Store, clock_, morvane_);
         break;
     case ModeCatmullRom:
-        animation::AnimateCatmullRom(Store, window_, morvane_);
+        animation::AnimateCatmullRom(Store, clock_, morvane_);
         break;
     default:
         break;  // no driver: the mesh keeps its vertex data
@@ -67,7 +67,7 @@ void FrmMain::RunDriver()
 
 void FrmMain::UpdateFrameRate()
 {
-    const uint32_t reading = window_.GetTickCount();
+    const uint32_t reading = clock_.GetTickCount();
     const auto sinceLast = static_cast<int32_t>(reading - static_cast<uint32_t>(LastTick));
     // Before the first update LastTick is 0: any reading of 1000 or more is due,
     // also one of 2^31 or more, whose signed difference from 0 is negative.
@@ -76,7 +76,7 @@ void FrmMain::UpdateFrameRate()
         return;
     FPS = static_cast<int16_t>(FrameCount);
     FrameCount = 0;
-    LastTick = static_cast<int32_t>(window_.GetTickCount());
+    LastTick = static_cast<int32_t>(clock_.GetTickCount());
     frameRateCounted_ = true;
 }
 
