@@ -41,43 +41,18 @@ void forEachChild(const Document& document, const Node& node, Visit visit)
         visit(document.nodes[child]);
 }
 
-// For each normal, the first normal with its bits: found through a hash table
-// of the normals met so far (open addressing, at most half full).
-std::vector<uint32_t> firstWithSameBits(const std::vector<std::array<float, 3>>& normals)
+// A normal's bits: normals are the same only when their bits are.
+std::array<uint32_t, 3> bitsOf(const std::array<float, 3>& normal)
 {
-    std::vector<uint32_t> same(normals.size());
-    auto bits = [&](uint32_t n) {
-        std::array<uint32_t, 3> b;
-        std::memcpy(b.data(), normals[n].data(), sizeof b);
-        return b;
-    };
-    size_t slots = 16;
-    while (slots < 2 * normals.size())
-        slots *= 2;
-    std::vector<uint32_t> table(slots, kNone);
-    for (uint32_t n = 0; n < normals.size(); ++n) {
-        const std::array<uint32_t, 3> b = bits(n);
-        uint64_t hash = (uint64_t {b[0]} * 0x9e3779b97f4a7c15u) ^ (uint64_t {b[1]} * 0xc2b2ae3d27d4eb4fu) ^
-            (uint64_t {b[2]} * 0x165667b19e3779f9u);
-        hash ^= hash >> 29;
-        for (size_t slot = hash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-            if (table[slot] == kNone) {
-                table[slot] = n;
-                same[n] = n;
-                break;
-            }
-            if (bits(table[slot]) == b) {
-                same[n] = table[slot];
-                break;
-            }
-        }
-    }
-    return same;
+    std::array<uint32_t, 3> bits;
+    std::memcpy(bits.data(), normal.data(), sizeof bits);
+    return bits;
 }
 
 // A corner whose normal is not the one its vertex took first.
 struct Need {
-    uint64_t key;  // vertex, normal
+    uint32_t vertex;
+    uint32_t normal;
     uint32_t corner;
 };
 
@@ -98,19 +73,19 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     const uint32_t faces = in.count("faces", 1);
     if (faces != part.faceCount())
         throw mismatch();
-    const std::vector<uint32_t> same = firstWithSameBits(part.normals);
     part.vertexNormal.assign(part.positions.size(), kNone);
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
         for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
-            const uint32_t normal = same[in.index("index", count)];
+            const uint32_t normal = in.index("index", count);
             const uint32_t v = part.corners[c];
-            if (part.vertexNormal[v] == kNone)
+            const uint32_t first = part.vertexNormal[v];
+            if (first == kNone)
                 part.vertexNormal[v] = normal;
-            else if (part.vertexNormal[v] != normal)
-                needs.push_back({(uint64_t {v} << 32) | normal, c});
+            else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
+                needs.push_back({v, normal, c});
         }
     }
     part.hasNormals = true;
@@ -227,8 +202,8 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
 // Which vertex each corner draws, and the normal of each vertex. A vertex takes
 // the normal of its first corner (readNormals); a corner whose normal differs
 // from it (bit for bit) gets a duplicate, one for each other normal the vertex
-// meets. A vertex that no face uses keeps the normal of its own index, where
-// the file has one normal per vertex.
+// meets (normals of other indices with the same bits share one). A vertex that no face uses keeps the normal of its own
+// index, where the file has one normal per vertex.
 void placeCorners(MeshPart& part, std::vector<Need>& needs)
 {
     for (uint32_t f = 0; f < part.faceCount(); ++f)
@@ -247,15 +222,22 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
     }
 
     // One duplicate for each vertex and normal, numbered in the order of their first corners.
-    std::sort(needs.begin(), needs.end(),
-        [](const Need& a, const Need& b) { return a.key != b.key ? a.key < b.key : a.corner < b.corner; });
+    auto sameVertexAndNormal = [&](const Need& a, const Need& b) {
+        return a.vertex == b.vertex && bitsOf(part.normals[a.normal]) == bitsOf(part.normals[b.normal]);
+    };
+    std::sort(needs.begin(), needs.end(), [&](const Need& a, const Need& b) {
+        if (a.vertex != b.vertex)
+            return a.vertex < b.vertex;
+        const auto x = bitsOf(part.normals[a.normal]), y = bitsOf(part.normals[b.normal]);
+        return x != y ? x < y : a.corner < b.corner;
+    });
     struct Group {
         uint32_t firstCorner;
         uint32_t begin, end;  // in needs
     };
     std::vector<Group> groups;
     for (uint32_t k = 0; k < needs.size(); ++k) {
-        if (k == 0 || needs[k].key != needs[k - 1].key)
+        if (k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]))
             groups.push_back({needs[k].corner, k, k});
         groups.back().end = k + 1;
     }
@@ -263,9 +245,9 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
         groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.firstCorner < b.firstCorner; });
     part.duplicates.reserve(groups.size());
     for (const Group& group : groups) {
-        const uint64_t key = needs[group.begin].key;
+        const Need& first = needs[group.begin];
         const auto vertex = static_cast<uint32_t>(vertices + part.duplicates.size());
-        part.duplicates.push_back({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)});
+        part.duplicates.push_back({first.vertex, first.normal});
         for (uint32_t k = group.begin; k < group.end; ++k)
             part.corners[needs[k].corner] = vertex;
     }
