@@ -38,7 +38,7 @@ public:
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         backEnd_->RequireOwnDevice(device, "LoadMeshFromX");
-        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX"), path, options, device);
+        return LoadMeshFromXInMemory(ReadFileToLoad(path, "LoadMeshFromX", kMaxMeshLoadBytes), path, options, device);
     }
 
     // The options change nothing: every mesh keeps its buffers in the one way its renderer has.

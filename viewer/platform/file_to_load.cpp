@@ -7,10 +7,10 @@
 
 namespace platform {
 
-std::vector<std::byte> ReadFileToLoad(const std::string& path, const char* operation)
+std::vector<std::byte> ReadFileToLoad(const std::string& path, const char* operation, std::uintmax_t maxBytes)
 {
     std::vector<std::byte> bytes;
-    if (const std::string problem = xfile::readRegularFile(path, kMaxLoadBytes, bytes); !problem.empty())
+    if (const std::string problem = xfile::readRegularFile(path, maxBytes, bytes); !problem.empty())
         throw Failure(std::string(operation) + ": cannot read " + QuotedName(path) + ": " + problem);
     return bytes;
 }

@@ -3,6 +3,8 @@
 // refused at once instead of blocking, and a file above the cap is not read.
 #pragma once
 
+#include <xfile/xfile.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,9 +12,13 @@
 
 namespace platform {
 
+// Textures and the other files a renderer or the viewer loads.
 inline constexpr std::uintmax_t kMaxLoadBytes = std::uintmax_t {64} << 20;
+// Meshes: as large as the .x reader reads.
+inline constexpr std::uintmax_t kMaxMeshLoadBytes = xfile::kMaxFileBytes;
 
 // Throws Failure "<operation>: cannot read "<path>": <reason>".
-std::vector<std::byte> ReadFileToLoad(const std::string& path, const char* operation);
+std::vector<std::byte> ReadFileToLoad(
+    const std::string& path, const char* operation, std::uintmax_t maxBytes = kMaxLoadBytes);
 
 }  // namespace platform

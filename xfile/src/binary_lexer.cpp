@@ -3,7 +3,6 @@
 #include "binary_tokens.h"
 #include "parse_error.h"
 
-#include <cstring>
 #include <string>
 
 namespace xfile::detail {
@@ -16,33 +15,7 @@ bool isStandAlone(uint16_t code)
     return (code >= 12 && code <= 18) || (code >= 40 && code <= 52);
 }
 
-uint32_t le32(const std::byte* p)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-        (static_cast<uint32_t>(b[3]) << 24);
-}
-
 }  // namespace
-
-uint32_t integerItem(std::span<const std::byte> data, uint32_t offset)
-{
-    return le32(data.data() + offset);
-}
-
-double floatItem(std::span<const std::byte> data, uint32_t offset, unsigned floatBytes)
-{
-    if (floatBytes == 8) {
-        const uint64_t bits = le32(data.data() + offset) | (uint64_t {le32(data.data() + offset + 4)} << 32);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
-    }
-    const uint32_t bits = le32(data.data() + offset);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 void BinaryLexer::need(size_t bytes, const char* what) const
 {

@@ -7,6 +7,8 @@
 #include "token.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace xfile::detail {
@@ -29,8 +31,31 @@ private:
     size_t pos_ = 0;
 };
 
+inline uint32_t le32(const std::byte* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+        (static_cast<uint32_t>(b[3]) << 24);
+}
+
 // The items of a list token, which the lexer has checked to lie inside the data.
-uint32_t integerItem(std::span<const std::byte> data, uint32_t offset);
-double floatItem(std::span<const std::byte> data, uint32_t offset, unsigned floatBytes);
+inline uint32_t integerItem(std::span<const std::byte> data, uint32_t offset)
+{
+    return le32(data.data() + offset);
+}
+
+inline double floatItem(std::span<const std::byte> data, uint32_t offset, unsigned floatBytes)
+{
+    if (floatBytes == 8) {
+        const uint64_t bits = le32(data.data() + offset) | (uint64_t {le32(data.data() + offset + 4)} << 32);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    const uint32_t bits = le32(data.data() + offset);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 }  // namespace xfile::detail

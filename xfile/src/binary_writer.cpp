@@ -12,8 +12,9 @@ using namespace binary_token;
 
 class BinaryOut {
 public:
-    BinaryOut()
+    explicit BinaryOut(size_t reserved)
     {
+        data_.reserve(reserved);
         const char header[] = "xof 0303bin 0032";
         bytes(header, 16);
     }
@@ -67,11 +68,15 @@ public:
     template <size_t N>
     void floats(const std::vector<std::array<float, N>>& records)
     {
-        std::vector<float> flat;
-        flat.reserve(records.size() * N);
-        for (const auto& r : records)
-            flat.insert(flat.end(), r.begin(), r.end());
-        floats(flat.data(), flat.size());
+        word(kFloatList);
+        dword(static_cast<uint32_t>(records.size() * N));
+        for (const auto& r : records) {
+            for (float v : r) {
+                uint32_t bits;
+                std::memcpy(&bits, &v, 4);
+                dword(bits);
+            }
+        }
     }
     std::vector<std::byte> take() { return std::move(data_); }
 
@@ -86,14 +91,21 @@ private:
 
 void writeFaces(BinaryOut& out, const SourceMesh& mesh)
 {
-    std::vector<uint32_t> faces;
-    faces.reserve(1 + mesh.triangles.size() * 4);
-    faces.push_back(static_cast<uint32_t>(mesh.triangles.size()));
+    out.word(kIntegerList);
+    out.dword(static_cast<uint32_t>(1 + mesh.triangles.size() * 4));
+    out.dword(static_cast<uint32_t>(mesh.triangles.size()));
     for (const auto& t : mesh.triangles) {
-        faces.push_back(3);
-        faces.insert(faces.end(), t.begin(), t.end());
+        out.dword(3);
+        for (uint32_t v : t)
+            out.dword(v);
     }
-    out.integers(faces);
+}
+
+// About the size of the file (names and strings aside), reserved at once.
+size_t binaryBytes(const SourceMesh& mesh)
+{
+    return 4096 + (mesh.positions.size() + mesh.normals.size()) * 12 + mesh.texCoords.size() * 8 +
+        mesh.triangles.size() * 2 * 16 + mesh.triangleMaterials.size() * 4 + mesh.materials.size() * 128;
 }
 
 void writeVectors(BinaryOut& out, const std::vector<std::array<float, 3>>& vectors)
@@ -107,7 +119,7 @@ void writeVectors(BinaryOut& out, const std::vector<std::array<float, 3>>& vecto
 
 std::vector<std::byte> writeBinary(const SourceMesh& mesh)
 {
-    BinaryOut out;
+    BinaryOut out(binaryBytes(mesh));
     out.open("Mesh");
     writeVectors(out, mesh.positions);
     writeFaces(out, mesh);

@@ -132,6 +132,8 @@ private:
         node.typeBits = static_cast<uint32_t>(type);
         node.where = where;
         if (name) {
+            if (name->length >= kMaxNameLength)
+                throw ParseError(name->where, "name longer than " + std::to_string(kMaxNameLength - 1) + " bytes");
             node.nameBegin = name->begin;
             node.nameLength = name->length;
         }
@@ -204,6 +206,8 @@ private:
             case TokenKind::Guid:
                 break;  // between values, or the class id of the object
             case TokenKind::Number:
+                addValues(token.where, 1 + lexer_->skipNumbers());
+                break;
             case TokenKind::Integer:
             case TokenKind::String:
                 addValues(token.where, 1);

@@ -35,10 +35,13 @@ const char* typeName(NodeType type);
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
+// Names of kept objects and of references are shorter than this (a file may be longer).
+inline constexpr uint32_t kMaxNameLength = uint32_t {1} << 28;
+
 struct Node {
     uint32_t where = 0;            // the type token (a reference: its '{')
     uint32_t nameBegin = 0;        // the object's name, or the reference's target, in the stream ...
-    uint32_t nameLength : 28 = 0;  // ... 0 when it has none (the stream is below 2^28 bytes)
+    uint32_t nameLength : 28 = 0;  // ... 0 when it has none; shorter than kMaxNameLength
     uint32_t typeBits : 4 = 0;     // a NodeType, packed: a reference costs no more than its bytes allow
     uint32_t firstChild = kNone;   // kept child objects and references, in file order
     uint32_t nextSibling = kNone;

@@ -1,5 +1,7 @@
 #include <xfile/file_bytes.h>
 
+#include "huge_pages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -121,19 +123,29 @@ std::string readAll(const std::filesystem::path& path, std::uintmax_t maxBytes, 
         return "larger than " + sizeText(maxBytes);
     // Read to the end rather than trusting st_size: files of /proc say 0.
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
-    bytes.reserve(expected + 1);
+    detail::reserveLarge(bytes, expected);
     for (;;) {
         const std::size_t have = bytes.size();
-        const std::size_t want = have < expected ? expected - have + 1 : kChunkBytes;
-        bytes.resize(have + want);
-        const ssize_t got = ::read(file.get(), bytes.data() + have, want);
+        // Up to the size fstat gave, straight into the bytes; past it (a file
+        // that grows, or says 0) through a chunk, so that the end of a file of
+        // the size it said moves nothing.
+        const bool within = have < expected;
+        const std::size_t want = within ? expected - have : kChunkBytes;
+        std::vector<std::byte> chunk(within ? 0 : want);
+        if (within)
+            bytes.resize(have + want);
+        std::byte* into = within ? bytes.data() + have : chunk.data();
+        const ssize_t got = ::read(file.get(), into, want);
         if (got < 0) {
             bytes.resize(have);
             if (errno == EINTR)
                 continue;
             return errnoText("cannot read", errno);
         }
-        bytes.resize(have + static_cast<std::size_t>(got));
+        if (within)
+            bytes.resize(have + static_cast<std::size_t>(got));
+        else
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
         if (got == 0)
             return {};
         if (bytes.size() > maxBytes)

@@ -1,5 +1,6 @@
 #include "mesh_builder.h"
 
+#include "huge_pages.h"
 #include "mesh_part.h"
 #include "parse_error.h"
 #include "transform.h"
@@ -168,7 +169,7 @@ uint32_t layoutOf(const std::vector<MeshPart>& parts, const std::vector<Placemen
 
 }  // namespace
 
-Mesh buildMesh(const Document& document)
+Mesh buildMesh(const Document& document, const std::function<void()>& streamRead)
 {
     MeshWalker walker(document);
     walker.run();
@@ -192,6 +193,24 @@ Mesh buildMesh(const Document& document)
     }
     if (fileVertices + duplicates > UINT32_MAX / 2)
         throw ParseError(document.end, "too many vertices");
+
+    // A frame's transform may take a vertex out of the range of a float.
+    for (const Placement& placement : placements) {
+        if (placement.transform == 0)
+            continue;  // the identity
+        const Transform& place = walker.transforms[placement.transform];
+        const MeshPart& part = parts[placement.part];
+        for (uint32_t v = 0; v < part.positions.size(); ++v) {
+            const std::array<float, 3> position = place.point(part.positions[v]);
+            if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2])) {
+                throw ParseError(placement.where,
+                    "Mesh: vertex " + std::to_string(v) +
+                        " placed by its frames is outside the range of a 32-bit float");
+            }
+        }
+    }
+    if (streamRead)
+        streamRead();
 
     // Materials of all placements in file order; a mesh without a list, in a
     // file where others have one, gets a default material of its own.
@@ -228,6 +247,7 @@ Mesh buildMesh(const Document& document)
         mesh.subsets[s].triangleCount = static_cast<uint32_t>(next[s + 1]);
         next[s + 1] += next[s];
     }
+    reserveLarge(mesh.indices, next.back() * 3);
     mesh.indices.resize(next.back() * 3);
     size_t fileBase = 0;
     size_t duplicateBase = fileVertices;
@@ -255,15 +275,12 @@ Mesh buildMesh(const Document& document)
     // The interleaved vertex buffer, each placement's vertices through its transform.
     const uint32_t stride = layout.stride();
     mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
+    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
     mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
     auto write = [&](size_t out, const MeshPart& part, const Placement& placement, uint32_t v, uint32_t normal) {
         const Transform& place = walker.transforms[placement.transform];
         std::byte* to = mesh.vertices.data() + out * stride;
-        const std::array<float, 3> position = place.point(part.positions[v]);
-        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2])) {
-            throw ParseError(placement.where,
-                "Mesh: vertex " + std::to_string(v) + " placed by its frames is outside the range of a 32-bit float");
-        }
+        const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
         std::memcpy(to, position.data(), 12);
         if (withNormals) {
             const std::array<float, 3> n =

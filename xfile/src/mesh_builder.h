@@ -6,9 +6,13 @@
 #include "document.h"
 #include <xfile/xfile.h>
 
+#include <functional>
+
 namespace xfile::detail {
 
-// Throws ParseError at the place of the first fault.
-Mesh buildMesh(const Document& document);
+// Throws ParseError at the place of the first fault. Every fault is found
+// before the mesh is put together; `streamRead` is called between the two,
+// when the document's stream is no longer needed (its owner may free it).
+Mesh buildMesh(const Document& document, const std::function<void()>& streamRead = {});
 
 }  // namespace xfile::detail

@@ -1,12 +1,12 @@
 #include "mesh_part.h"
 
+#include "huge_pages.h"
 #include "parse_error.h"
 #include "value_cursor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 namespace xfile::detail {
 namespace {
@@ -23,8 +23,8 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
 void readFaces(ValueCursor& in, uint32_t limit, std::vector<uint32_t>& start, std::vector<uint32_t>& corners)
 {
     const uint32_t faces = in.count("faces", 1);
-    start.reserve(static_cast<size_t>(faces) + 1);
-    corners.reserve(in.remaining() - faces);  // every value left but the corner counts, at most
+    reserveLarge(start, static_cast<size_t>(faces) + 1);
+    reserveLarge(corners, in.remaining() - faces);  // every value left but the corner counts, at most
     start.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
@@ -41,18 +41,53 @@ void forEachChild(const Document& document, const Node& node, Visit visit)
         visit(document.nodes[child]);
 }
 
-void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<uint32_t>& cornerNormal)
+// A normal's bits: normals are the same only when their bits are.
+std::array<uint32_t, 3> bitsOf(const std::array<float, 3>& normal)
+{
+    std::array<uint32_t, 3> bits;
+    std::memcpy(bits.data(), normal.data(), sizeof bits);
+    return bits;
+}
+
+// A corner whose normal is not the one its vertex took first.
+struct Need {
+    uint32_t vertex;
+    uint32_t normal;
+    uint32_t corner;
+};
+
+// The normals, and for each face corner its normal: the first corner of each
+// vertex gives the vertex its normal, the others that differ go into `needs`.
+void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<Need>& needs)
 {
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
-    part.normals.reserve(count);
+    reserveLarge(part.normals, count);
     for (uint32_t i = 0; i < count; ++i)
         part.normals.push_back(readVector(in, "normal"));
-    std::vector<uint32_t> start;
+    // The faces again, each of the size it has in the mesh: checked as they are read.
     const uint32_t where = in.where();
-    readFaces(in, count, start, cornerNormal);
-    if (start != part.faceStart)
-        throw ParseError(where, "MeshNormals faces do not match the mesh faces in number or size");
+    auto mismatch = [&] {
+        return ParseError(where, "MeshNormals faces do not match the mesh faces in number or size");
+    };
+    const uint32_t faces = in.count("faces", 1);
+    if (faces != part.faceCount())
+        throw mismatch();
+    part.vertexNormal.assign(part.positions.size(), kNone);
+    for (uint32_t f = 0; f < faces; ++f) {
+        const uint32_t n = in.count("face corners", 1);
+        if (n != part.faceStart[f + 1] - part.faceStart[f])
+            throw mismatch();
+        for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
+            const uint32_t normal = in.index("index", count);
+            const uint32_t v = part.corners[c];
+            const uint32_t first = part.vertexNormal[v];
+            if (first == kNone)
+                part.vertexNormal[v] = normal;
+            else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
+                needs.push_back({v, normal, c});
+        }
+    }
     part.hasNormals = true;
 }
 
@@ -66,7 +101,7 @@ void readTexCoords(const Document& document, const Node& node, MeshPart& part)
             "MeshTextureCoords holds " + std::to_string(count) + " coordinates for " +
                 std::to_string(part.positions.size()) + " vertices");
     }
-    part.texCoords.reserve(part.positions.size());
+    reserveLarge(part.texCoords, part.positions.size());
     for (uint32_t i = 0; i < part.positions.size(); ++i) {
         const float u = in.number("u");
         const float v = in.number("v");
@@ -131,7 +166,7 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
     const uint32_t where = in.where();
     const uint32_t indices = in.count("face material indices", 1);
     const uint32_t faces = part.faceCount();
-    part.faceMaterial.reserve(faces);
+    reserveLarge(part.faceMaterial, faces);
     for (uint32_t i = 0; i < indices; ++i) {
         const uint32_t m = in.index("material index", materials);
         if (i < faces)
@@ -165,50 +200,20 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
 }
 
 // Which vertex each corner draws, and the normal of each vertex. A vertex takes
-// the normal of its first corner; a corner whose normal differs from it (bit
-// for bit) gets a duplicate, one for each other normal the vertex meets. A
-// vertex that no face uses keeps the normal of its own index, where the file
-// has one normal per vertex.
-void placeCorners(MeshPart& part, const std::vector<uint32_t>& cornerNormal)
+// the normal of its first corner (readNormals); a corner whose normal differs
+// from it (bit for bit) gets a duplicate, one for each other normal the vertex
+// meets (normals of other indices with the same bits share one). A vertex that no face uses keeps the normal of its own
+// index, where the file has one normal per vertex.
+void placeCorners(MeshPart& part, std::vector<Need>& needs)
 {
     for (uint32_t f = 0; f < part.faceCount(); ++f)
         part.triangles += std::max<uint32_t>(part.faceStart[f + 1] - part.faceStart[f], 2) - 2;
     const size_t vertices = part.positions.size();
-    part.vertexNormal.assign(vertices, kNone);
-    if (!part.hasNormals)
+    if (!part.hasNormals) {
+        part.vertexNormal.assign(vertices, kNone);
         return;
-
-    // Each normal stands for the first normal with its bits.
-    std::vector<uint32_t> same(part.normals.size());
-    {
-        std::vector<uint32_t> order(part.normals.size());
-        std::iota(order.begin(), order.end(), 0u);
-        auto bits = [&](uint32_t n) {
-            std::array<uint32_t, 3> b;
-            std::memcpy(b.data(), part.normals[n].data(), sizeof b);
-            return b;
-        };
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            const auto x = bits(a), y = bits(b);
-            return x != y ? x < y : a < b;
-        });
-        for (size_t k = 0; k < order.size(); ++k)
-            same[order[k]] = (k > 0 && bits(order[k]) == bits(order[k - 1])) ? same[order[k - 1]] : order[k];
     }
 
-    struct Need {
-        uint64_t key;  // vertex, normal
-        uint32_t corner;
-    };
-    std::vector<Need> needs;
-    for (uint32_t c = 0; c < part.corners.size(); ++c) {
-        const uint32_t v = part.corners[c];
-        const uint32_t n = same[cornerNormal[c]];
-        if (part.vertexNormal[v] == kNone)
-            part.vertexNormal[v] = n;
-        else if (part.vertexNormal[v] != n)
-            needs.push_back({(uint64_t {v} << 32) | n, c});
-    }
     if (part.normals.size() == vertices) {
         for (uint32_t v = 0; v < vertices; ++v) {
             if (part.vertexNormal[v] == kNone)
@@ -217,15 +222,22 @@ void placeCorners(MeshPart& part, const std::vector<uint32_t>& cornerNormal)
     }
 
     // One duplicate for each vertex and normal, numbered in the order of their first corners.
-    std::sort(needs.begin(), needs.end(),
-        [](const Need& a, const Need& b) { return a.key != b.key ? a.key < b.key : a.corner < b.corner; });
+    auto sameVertexAndNormal = [&](const Need& a, const Need& b) {
+        return a.vertex == b.vertex && bitsOf(part.normals[a.normal]) == bitsOf(part.normals[b.normal]);
+    };
+    std::sort(needs.begin(), needs.end(), [&](const Need& a, const Need& b) {
+        if (a.vertex != b.vertex)
+            return a.vertex < b.vertex;
+        const auto x = bitsOf(part.normals[a.normal]), y = bitsOf(part.normals[b.normal]);
+        return x != y ? x < y : a.corner < b.corner;
+    });
     struct Group {
         uint32_t firstCorner;
         uint32_t begin, end;  // in needs
     };
     std::vector<Group> groups;
     for (uint32_t k = 0; k < needs.size(); ++k) {
-        if (k == 0 || needs[k].key != needs[k - 1].key)
+        if (k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]))
             groups.push_back({needs[k].corner, k, k});
         groups.back().end = k + 1;
     }
@@ -233,9 +245,9 @@ void placeCorners(MeshPart& part, const std::vector<uint32_t>& cornerNormal)
         groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.firstCorner < b.firstCorner; });
     part.duplicates.reserve(groups.size());
     for (const Group& group : groups) {
-        const uint64_t key = needs[group.begin].key;
+        const Need& first = needs[group.begin];
         const auto vertex = static_cast<uint32_t>(vertices + part.duplicates.size());
-        part.duplicates.push_back({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)});
+        part.duplicates.push_back({first.vertex, first.normal});
         for (uint32_t k = group.begin; k < group.end; ++k)
             part.corners[needs[k].corner] = vertex;
     }
@@ -280,16 +292,16 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     MeshPart part;
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
-    part.positions.reserve(vertices);
+    reserveLarge(part.positions, vertices);
     for (uint32_t i = 0; i < vertices; ++i)
         part.positions.push_back(readVector(in, "vertex"));
     readFaces(in, vertices, part.faceStart, part.corners);
 
     // The first object of each kind counts; later ones are ignored.
-    std::vector<uint32_t> cornerNormal;
+    std::vector<Need> needs;
     forEachChild(document, mesh, [&](const Node& node) {
         if (node.type() == NodeType::MeshNormals && !part.hasNormals) {
-            readNormals(document, node, part, cornerNormal);
+            readNormals(document, node, part, needs);
         } else if (node.type() == NodeType::MeshTextureCoords && !part.hasTexCoords) {
             readTexCoords(document, node, part);
         } else if (node.type() == NodeType::MeshVertexColors && !part.hasColors) {
@@ -298,7 +310,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
             readMaterialList(document, node, part, budget);
         }
     });
-    placeCorners(part, cornerNormal);
+    placeCorners(part, needs);
     return part;
 }
 

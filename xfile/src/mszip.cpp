@@ -1,6 +1,7 @@
 #include "mszip.h"
 
 #include "file_header.h"
+#include "huge_pages.h"
 #include "parse_error.h"
 
 #include <zlib.h>
@@ -74,8 +75,30 @@ std::vector<std::byte> inflateMszip(std::span<const std::byte> data)
     const size_t expected = declared - kHeaderBytes;
     pos += 4;
 
+    // The blocks' own sizes, summed before anything is inflated, so that the
+    // output is allocated once at its size (a growing buffer would hold up to
+    // twice that while it moves). Each block header is checked as it is read.
+    size_t total = 0;
+    for (size_t at = pos; at < data.size();) {
+        const auto where = static_cast<uint32_t>(at);
+        if (data.size() - at < 6)
+            throw ParseError(where, "truncated compressed block header");
+        const uint32_t rawSize = readLe(data, at, 2);
+        const uint32_t packedSize = readLe(data, at + 2, 2);
+        at += 4;
+        if (rawSize > kBlockBytes)
+            throw ParseError(where, "compressed block larger than 32 KiB");
+        if (packedSize < 2 || packedSize > data.size() - at)
+            throw ParseError(where, "compressed block passes the end of the file");
+        if (rawSize > expected - total)
+            throw ParseError(where, "compressed data inflates beyond the declared size");
+        total += rawSize;
+        at += packedSize;
+    }
+
     Inflater inflater;
     std::vector<std::byte> out;
+    reserveLarge(out, total);
     std::vector<std::byte> block(kBlockBytes + 1);
     size_t previousStart = 0;  // the last block's output is the next block's dictionary
     while (pos < data.size()) {

@@ -5,6 +5,8 @@
 // most 32 KiB.
 #pragma once
 
+#include <xfile/xfile.h>
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -12,7 +14,7 @@
 namespace xfile::detail {
 
 // The largest uncompressed file accepted (header included).
-inline constexpr size_t kMaxInflatedBytes = size_t {32} << 20;
+inline constexpr size_t kMaxInflatedBytes = static_cast<size_t>(kMaxFileBytes);
 
 // `data` is the whole file. Returns the stream after the header; throws
 // ParseError with the byte offset in the compressed file.

@@ -14,9 +14,6 @@ namespace {
 
 using namespace detail;
 
-// Larger files are refused before they are read.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t {64} << 20;
-
 ReadResult failure(const std::string& name, const std::string& what)
 {
     ReadResult result;
@@ -24,21 +21,28 @@ ReadResult failure(const std::string& name, const std::string& what)
     return result;
 }
 
-}  // namespace
+void release(std::vector<std::byte>& bytes)
+{
+    std::vector<std::byte>().swap(bytes);
+}
 
-ReadResult readMemory(std::span<const std::byte> data, const std::string& name)
+// `data` is the file; when `owned` holds it, it is freed as soon as it has
+// been read, so that the file and the mesh made of it are not held at once.
+ReadResult read(std::span<const std::byte> data, const std::string& name, std::vector<std::byte>* owned)
 {
     std::vector<std::byte> inflated;
     std::span<const std::byte> stream;
     FileHeader header;
     if (data.size() > kMaxFileBytes)
-        return failure(name, "file larger than 64 MiB");
+        return failure(name, "file larger than " + sizeText(kMaxFileBytes));
     try {
         header = parseHeader(data);
         stream = data.subspan(kHeaderBytes);
         if (header.compressed) {
             inflated = inflateMszip(data);
             stream = inflated;
+            if (owned)
+                release(*owned);
         }
     } catch (const ParseError& e) {
         return failure(name, "byte " + std::to_string(e.where) + ": " + e.what());
@@ -48,7 +52,14 @@ ReadResult readMemory(std::span<const std::byte> data, const std::string& name)
     try {
         const Document document = parseDocument(stream, header.binary, header.floatBytes);
         ReadResult result;
-        result.mesh = buildMesh(document);
+        result.mesh = buildMesh(document, [&] {
+            // Every fault of the file has been found: its text is needed no more.
+            stream = {};
+            if (header.compressed)
+                release(inflated);
+            else if (owned)
+                release(*owned);
+        });
         return result;
     } catch (const ParseError& e) {
         // Where errors point: a line in text, a byte offset in binary, counted in
@@ -69,13 +80,20 @@ ReadResult readMemory(std::span<const std::byte> data, const std::string& name)
     }
 }
 
+}  // namespace
+
+ReadResult readMemory(std::span<const std::byte> data, const std::string& name)
+{
+    return read(data, name, nullptr);
+}
+
 ReadResult readFile(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     std::vector<std::byte> data;
     if (std::string problem = readRegularFile(path, kMaxFileBytes, data); !problem.empty())
         return failure(name, problem);
-    return readMemory(data, name);
+    return read(data, name, &data);
 }
 
 }  // namespace xfile

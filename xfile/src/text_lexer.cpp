@@ -1,32 +1,12 @@
 #include "text_lexer.h"
 
 #include "parse_error.h"
+#include "text_chars.h"
 #include <xfile/xfile.h>
 
 namespace xfile::detail {
-namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
-}
-
-bool endsWord(char c)
-{
-    return isSpace(c) || c == '{' || c == '}' || c == ';' || c == ',' || c == '"' || c == '<';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isHexOrDash(char c)
-{
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
-}
-
-}  // namespace
+using namespace text_chars;
 
 bool isDecimalNumber(std::string_view word)
 {
@@ -68,6 +48,57 @@ void TextLexer::skipSpaceAndComments()
         } else {
             return;
         }
+    }
+}
+
+namespace {
+
+// Where the word at `pos` ends when it is a decimal number (as isDecimalNumber
+// has it), found in the same pass that checks it; npos when it is none.
+size_t numberWordEnd(std::string_view text, size_t pos)
+{
+    size_t i = pos;
+    const size_t size = text.size();
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < size && isDigit(text[i]))
+            ++i;
+        return i - start;
+    };
+    if (i < size && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t mantissa = digits();
+    if (i < size && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::string_view::npos;
+    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < size && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::string_view::npos;
+    }
+    return i == size || endsWord(text[i]) ? i : std::string_view::npos;
+}
+
+}  // namespace
+
+uint32_t TextLexer::skipNumbers()
+{
+    uint32_t count = 0;
+    for (;;) {
+        pos_ = skipSpaceAndSeparators(text_, pos_);
+        // Comments and everything else are left to next().
+        if (pos_ >= text_.size() || !startsNumber(text_[pos_]))
+            return count;
+        const size_t end = numberWordEnd(text_, pos_);
+        if (end == std::string_view::npos)
+            return count;  // next() gives it as a BadNumber
+        ++count;
+        pos_ = end;
     }
 }
 
@@ -149,8 +180,7 @@ Token TextLexer::readWord()
         throw ParseError(where(), "unexpected character " + quoted(text_.substr(pos_, 1)));
     token.begin = static_cast<uint32_t>(start);
     token.length = static_cast<uint32_t>(pos_ - start);
-    const char first = text_[start];
-    if (isDigit(first) || first == '+' || first == '-' || first == '.')
+    if (startsNumber(text_[start]))
         token.kind = isDecimalNumber(text_.substr(start, pos_ - start)) ? TokenKind::Number : TokenKind::BadNumber;
     else
         token.kind = TokenKind::Name;

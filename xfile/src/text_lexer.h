@@ -13,6 +13,7 @@ public:
     // `text` is the stream after the 16-byte header.
     explicit TextLexer(std::string_view text) : text_(text) { }
     Token next() override;
+    uint32_t skipNumbers() override;
     uint32_t where() const override { return static_cast<uint32_t>(pos_); }
     void seek(uint32_t offset) override { pos_ = offset; }
 

@@ -3,24 +3,46 @@
 #include "writer_internal.h"
 
 #include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 
 namespace xfile::detail {
 namespace {
 
+// The file's bytes: written into a small buffer, which goes into the file's
+// bytes (reserved once for the largest text the mesh can make, pages never
+// written never touched) whenever it fills up.
 class TextOut {
 public:
-    void raw(std::string_view s) { text_ += s; }
+    explicit TextOut(size_t most) { bytes_.reserve(most); }
+    void raw(std::string_view s)
+    {
+        if (s.size() > static_cast<size_t>(kRoom - (at_ - buffer_.get()))) {
+            flush();
+            if (s.size() > kRoom) {
+                const auto* p = reinterpret_cast<const std::byte*>(s.data());
+                bytes_.insert(bytes_.end(), p, p + s.size());
+                return;
+            }
+        }
+        std::memcpy(at_, s.data(), s.size());
+        at_ += s.size();
+    }
     void number(float v)
     {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        text_.append(buffer, end);
+        room(32);
+        at_ = std::to_chars(at_, at_ + 32, v).ptr;
     }
     void number(uint32_t v)
     {
-        char buffer[16];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        text_.append(buffer, end);
+        room(16);
+        at_ = std::to_chars(at_, at_ + 16, v).ptr;
+    }
+    void byte(char c)
+    {
+        room(1);
+        *at_++ = c;
     }
     // "a;b;c;" - the members of one record.
     template <size_t N>
@@ -28,16 +50,48 @@ public:
     {
         for (float v : values) {
             number(v);
-            raw(";");
+            byte(';');
         }
     }
     // Items of an array end with ",", the last with ";".
     void itemEnd(size_t i, size_t count) { raw(i + 1 < count ? ",\n" : ";\n"); }
-    std::string take() { return std::move(text_); }
+    std::vector<std::byte> take()
+    {
+        flush();
+        return std::move(bytes_);
+    }
 
 private:
-    std::string text_;
+    static constexpr ptrdiff_t kRoom = 1 << 16;
+    void room(ptrdiff_t bytes)
+    {
+        if (kRoom - (at_ - buffer_.get()) < bytes)
+            flush();
+    }
+    void flush()
+    {
+        const auto* p = reinterpret_cast<const std::byte*>(buffer_.get());
+        bytes_.insert(bytes_.end(), p, p + (at_ - buffer_.get()));
+        at_ = buffer_.get();
+    }
+
+    std::vector<std::byte> bytes_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kRoom);
+    char* at_ = buffer_.get();
 };
+
+// The most text a mesh can make: every float at its longest ("-1.17549435e-38;"),
+// every index at ten digits, and room for the rest.
+size_t mostText(const SourceMesh& mesh)
+{
+    constexpr size_t kFloat = 16, kIndex = 11, kLine = 8;
+    size_t most = 4096 + (mesh.positions.size() + mesh.normals.size()) * (3 * kFloat + kLine) +
+        mesh.texCoords.size() * (2 * kFloat + kLine) + mesh.triangles.size() * 2 * (2 + 3 * kIndex + kLine) +
+        mesh.triangleMaterials.size() * (kIndex + kLine);
+    for (const Material& m : mesh.materials)
+        most += 256 + 11 * kFloat + 2 * m.textureFilename.size();
+    return most;
+}
 
 void writeFaces(TextOut& out, const SourceMesh& mesh, const char* indent)
 {
@@ -49,7 +103,7 @@ void writeFaces(TextOut& out, const SourceMesh& mesh, const char* indent)
         out.raw("3;");
         for (size_t c = 0; c < 3; ++c) {
             out.number(mesh.triangles[t][c]);
-            out.raw(c < 2 ? "," : ";");
+            out.byte(c < 2 ? ',' : ';');
         }
         out.itemEnd(t, mesh.triangles.size());
     }
@@ -96,9 +150,9 @@ void writeMaterial(TextOut& out, const Material& m)
 
 }  // namespace
 
-std::string writeText(const SourceMesh& mesh)
+std::vector<std::byte> writeText(const SourceMesh& mesh)
 {
-    TextOut out;
+    TextOut out(mostText(mesh));
     out.raw("xof 0303txt 0032\n\nMesh {\n");
     writeVectors(out, mesh.positions, " ");
     writeFaces(out, mesh, " ");

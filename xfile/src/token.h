@@ -41,6 +41,11 @@ class Lexer {
 public:
     virtual ~Lexer() = default;
     virtual Token next() = 0;
+    // Text: goes past the number words that come next, with the separators
+    // and space between them, and stops before anything else (a comment, a
+    // word that is not a number, ...); returns how many numbers it passed.
+    // Binary lists are single tokens already.
+    virtual uint32_t skipNumbers() { return 0; }
     // Where the lexer stands now (for errors at the end of input).
     virtual uint32_t where() const = 0;
     // Goes on from `offset`, which must be where a token starts.

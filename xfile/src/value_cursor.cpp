@@ -1,11 +1,14 @@
 #include "value_cursor.h"
 
 #include "binary_lexer.h"
+#include "decimal_float.h"
 #include "read_stats.h"
+#include "text_chars.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -62,14 +65,71 @@ ValueCursor::ValueCursor(const Document& document, const Node& node)
       left_(node.valueCount),
       last_(node.where)
 {
+    if (!document.binary)
+        text_ = document.text(0, static_cast<uint32_t>(document.stream.size()));
+}
+
+ValueCursor::~ValueCursor()
+{
+    valuesDecoded += decoded_;
+}
+
+void ValueCursor::startRun()
+{
+    const ValueRun& run = doc_.runs[run_++];
+    pos_ = run.begin;
+    runLeft_ = run.count;
+}
+
+size_t ValueCursor::nextTextNumber()
+{
+    if (next_ || text_.empty() || left_ == 0)
+        return std::string_view::npos;
+    if (runLeft_ == 0)
+        startRun();
+    using namespace text_chars;
+    pos_ = skipSpaceAndSeparators(text_, pos_);
+    return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
+}
+
+void ValueCursor::tookTextNumber(size_t at, size_t end)
+{
+    pos_ = end;
+    --left_;
+    --runLeft_;
+    ++decoded_;
+    last_ = static_cast<uint32_t>(at);
 }
 
 bool ValueCursor::fill()
 {
     if (left_ == 0)
         return false;
+    if (runLeft_ == 0)
+        startRun();
+    if (!text_.empty()) {
+        // A number after space and separators, as most values are: the parser
+        // has checked every word of the run, so its end is all there is to find.
+        using namespace text_chars;
+        const size_t at = skipSpaceAndSeparators(text_, pos_);
+        if (at < text_.size() && startsNumber(text_[at])) {
+            const size_t end = wordEnd(text_, at);
+            --left_;
+            --runLeft_;
+            ++decoded_;
+            const auto begin = static_cast<uint32_t>(at);
+            next_ = Value {TokenKind::Number, begin, begin, static_cast<uint32_t>(end - at), 0};
+            pos_ = end;
+            return true;
+        }
+    }
+    return fillFromLexer();
+}
+
+bool ValueCursor::fillFromLexer()
+{
     --left_;
-    ++valuesDecoded;
+    ++decoded_;
     if (listLeft_ > 0) {
         Value value {listKind_ == TokenKind::IntegerList ? TokenKind::Integer : TokenKind::FloatList, listNext_,
             listNext_, 0, 0};
@@ -84,13 +144,10 @@ bool ValueCursor::fill()
         next_ = value;
         return true;
     }
-    if (runLeft_ == 0) {
-        const ValueRun& run = doc_.runs[run_++];
-        lexer_->seek(run.begin);
-        runLeft_ = run.count;
-    }
+    lexer_->seek(static_cast<uint32_t>(pos_));
     for (;;) {
         const Token token = lexer_->next();
+        pos_ = lexer_->where();
         switch (token.kind) {
         case TokenKind::Number:
         case TokenKind::String:
@@ -106,8 +163,8 @@ bool ValueCursor::fill()
             listNext_ = token.begin;
             listLeft_ = token.length;
             ++left_;  // taken again by the item
-            --valuesDecoded;
-            return fill();
+            --decoded_;
+            return fillFromLexer();
         case TokenKind::Separator:
         case TokenKind::Guid:
             break;
@@ -140,27 +197,52 @@ std::string ValueCursor::problem(const char* what, const std::string& text) cons
     return std::string(typeName(node_.type())) + ": " + what + text;
 }
 
-uint32_t ValueCursor::integer(const char* what)
+uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
 {
-    const Value value = take(what);
     if (value.kind == TokenKind::Integer)
         return value.integer;
     if (value.kind == TokenKind::Number) {
-        std::string_view word = doc_.text(value.begin, value.length);
-        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
-        uint32_t n = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error == std::errc() && end == digits.data() + digits.size())
-            return n;
+        const std::string_view word = doc_.text(value.begin, value.length);
+        // An optional '+' and at least one digit (the word is a decimal number), below 2^32.
+        uint64_t n = 0;
+        size_t i = word.front() == '+' ? 1 : 0;
+        for (; i < word.size() && word[i] >= '0' && word[i] <= '9' && n <= UINT32_MAX; ++i)
+            n = n * 10 + static_cast<uint64_t>(word[i] - '0');
+        if (i == word.size() && n <= UINT32_MAX)
+            return static_cast<uint32_t>(n);
         throw ParseError(value.where, problem(what, " is not a non-negative integer (" + shown(word) + ")"));
     }
     throw ParseError(value.where, problem(what, " is not a non-negative integer"));
 }
 
+std::pair<uint32_t, uint32_t> ValueCursor::takeInteger(const char* what)
+{
+    if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
+        return {integerItem(doc_.stream, at), at};
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
+        // Digits, after a '+' if any, that end the word: anything else goes the long way.
+        size_t i = text_[at] == '+' ? at + 1 : at;
+        const size_t first = i;
+        uint64_t n = 0;
+        for (; i < text_.size() && text_[i] >= '0' && text_[i] <= '9' && n <= UINT32_MAX; ++i)
+            n = n * 10 + static_cast<uint64_t>(text_[i] - '0');
+        if (i > first && n <= UINT32_MAX && (i == text_.size() || text_chars::endsWord(text_[i]))) {
+            tookTextNumber(at, i);
+            return {static_cast<uint32_t>(n), static_cast<uint32_t>(at)};
+        }
+    }
+    const Value value = take(what);
+    return {integerOf(value, what), value.where};
+}
+
+uint32_t ValueCursor::integer(const char* what)
+{
+    return takeInteger(what).first;
+}
+
 uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 {
-    const uint32_t at = where();
-    const uint32_t n = integer(what);
+    const auto [n, at] = takeInteger(what);
     if (n > remaining() / valuesPerItem) {
         throw ParseError(at,
             std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
@@ -171,8 +253,7 @@ uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
 
 uint32_t ValueCursor::index(const char* what, uint32_t limit)
 {
-    const uint32_t at = where();
-    const uint32_t i = integer(what);
+    const auto [i, at] = takeInteger(what);
     if (i >= limit) {
         throw ParseError(at,
             std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
@@ -181,16 +262,43 @@ uint32_t ValueCursor::index(const char* what, uint32_t limit)
     return i;
 }
 
+float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) const
+{
+    if (!std::isfinite(d)) {
+        const char* text = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
+        throw ParseError(where, problem(what, std::string(" is not a finite number (") + text + ")"));
+    }
+    if (std::fabs(d) > std::numeric_limits<float>::max()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", d);
+        throw ParseError(where, problem(what, std::string(" ") + text + " is too large for a 32-bit float"));
+    }
+    return static_cast<float>(d);
+}
+
 float ValueCursor::number(const char* what)
 {
+    if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone)
+        return checkedFloat(floatItem(doc_.stream, at, doc_.floatBytes), at, what);
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
+        float f = 0;
+        const char* const begin = text_.data() + at;
+        const char* const last = text_.data() + text_.size();
+        if (const char* end = nearestFloat(begin, last, f); end && (end == last || text_chars::endsWord(*end))) {
+            tookTextNumber(at, static_cast<size_t>(end - text_.data()));
+            return f;
+        }
+    }
     const Value value = take(what);
     switch (value.kind) {
     case TokenKind::Integer:
         return static_cast<float>(value.integer);
     case TokenKind::Number: {
         const std::string_view word = doc_.text(value.begin, value.length);
-        const std::string_view body = word.front() == '+' ? word.substr(1) : word;
         float f = 0;
+        if (nearestFloat(word.data(), word.data() + word.size(), f) == word.data() + word.size())
+            return f;
+        const std::string_view body = word.front() == '+' ? word.substr(1) : word;
         const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), f);
         if (error == std::errc() && end == body.data() + body.size())
             return f;
@@ -200,19 +308,8 @@ float ValueCursor::number(const char* what)
             return body.front() == '-' ? -0.0f : 0.0f;
         throw ParseError(value.where, problem(what, " " + shown(word) + " is too large for a 32-bit float"));
     }
-    case TokenKind::FloatList: {
-        const double d = floatItem(doc_.stream, value.begin, doc_.floatBytes);
-        if (!std::isfinite(d)) {
-            const char* text = std::isnan(d) ? "nan" : d > 0 ? "inf" : "-inf";
-            throw ParseError(value.where, problem(what, std::string(" is not a finite number (") + text + ")"));
-        }
-        if (std::fabs(d) > std::numeric_limits<float>::max()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", d);
-            throw ParseError(value.where, problem(what, std::string(" ") + text + " is too large for a 32-bit float"));
-        }
-        return static_cast<float>(d);
-    }
+    case TokenKind::FloatList:
+        return checkedFloat(floatItem(doc_.stream, value.begin, doc_.floatBytes), value.where, what);
     default:
         throw ParseError(value.where, problem(what, " is not a number"));
     }

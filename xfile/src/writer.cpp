@@ -75,11 +75,7 @@ std::vector<std::byte> writeMemory(const SourceMesh& mesh, Format format)
 {
     if (!validate(mesh).empty())
         return {};
-    if (format == Format::Binary)
-        return detail::writeBinary(mesh);
-    const std::string text = detail::writeText(mesh);
-    const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
-    return std::vector<std::byte>(bytes, bytes + text.size());
+    return format == Format::Binary ? detail::writeBinary(mesh) : detail::writeText(mesh);
 }
 
 std::string writeFile(const std::filesystem::path& path, const SourceMesh& mesh, Format format)

@@ -4,12 +4,11 @@
 #include <xfile/xfile.h>
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace xfile::detail {
 
-std::string writeText(const SourceMesh& mesh);
+std::vector<std::byte> writeText(const SourceMesh& mesh);
 std::vector<std::byte> writeBinary(const SourceMesh& mesh);
 
 }  // namespace xfile::detail

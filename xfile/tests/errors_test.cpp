@@ -64,6 +64,16 @@ const TextCase kTextCases[] = {
         "line 3: MeshNormals: -Infinity is not a finite number"},
     {"hexadecimal", "Mesh {\n 0x10; }", "line 3: Mesh: 0x10 is not a decimal number"},
     {"exponent without digits", "Mesh { 1;\n 1e;0;0;; 0;; }", "line 3: Mesh: 1e is not a decimal number"},
+    // Words that are no number after numbers of the same run, and where the file ends inside one.
+    {"two points", "Mesh { 1; 0;\n 1..2;0;; 0;; }", "line 3: Mesh: 1..2 is not a decimal number"},
+    {"a sign alone", "Mesh { 1; 0, 0,\n -; 0;; }", "line 3: Mesh: - is not a decimal number"},
+    {"a point alone", "Mesh { 1; 0;0;\n .,0;; }", "line 3: Mesh: . is not a decimal number"},
+    {"a sign after digits", "Mesh { 2; 0;0;0;,\n 5+;0;0;; 0;; }", "line 3: Mesh: 5+ is not a decimal number"},
+    {"an exponent without a mantissa", "Mesh { 1; 0;0;\n .e5;; 0;; }", "line 3: Mesh: .e5 is not a decimal number"},
+    {"an exponent sign without digits", "Mesh { 1; 0;0;\n 1e+}", "line 3: Mesh: 1e+ is not a decimal number"},
+    {"a letter after digits", "Mesh { 1; 0;0;\n 1x;; 0;; }", "line 3: Mesh: 1x is not a decimal number"},
+    {"a comment sign inside a number", "Mesh { 1; 0;0;\n 1#;; 0;; }", "line 3: Mesh: \"1#\" is not a decimal number"},
+    {"the file ends inside a number", "Mesh { 1; 0;0;\n 2e", "line 3: Mesh: 2e is not a decimal number"},
     {"count above 32 bits", "Mesh {\n 4294967296; }",
         "line 3: Mesh: vertices is not a non-negative integer (4294967296)"},
     {"matrix that takes a vertex out of range",
@@ -197,6 +207,9 @@ TEST(CompressedErrors, SizesBlocksAndSignaturesAreChecked)
     };
     const Case cases[] = {
         {patched(16, {0xFF, 0xFF, 0xFF, 0x7F}), "z.x: byte 16: declared uncompressed size 2147483647 is out of bounds"},
+        {patched(16, {0x01, 0, 0, 0x40}), "z.x: byte 16: declared uncompressed size 1073741825 is out of bounds"},
+        // 1 GiB is allowed; the blocks hold far less, and only what they hold is allocated.
+        {patched(16, {0, 0, 0, 0x40}), "the header declares 1073741808"},
         {patched(16, {0x40, 0, 0, 0}), "byte 20: compressed data inflates beyond the declared size"},
         {patched(16, {0xF0, 0x00, 0x01, 0}), "compressed data inflates to"},
         {patched(20, {0xFF, 0xFF}), "byte 20: compressed block larger than 32 KiB"},

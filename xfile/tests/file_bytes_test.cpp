@@ -97,6 +97,22 @@ TEST_F(FileBytesTest, TheMeshReaderRefusesAFifoByName)
     EXPECT_EQ(reading.get(), fifo.string() + ": not a regular file");
 }
 
+// The mesh reader's cap is 1 GiB: a file past the old cap of 64 MiB loads (a
+// triangle, then NUL bytes, which the text format takes for space), one past
+// 1 GiB is refused before it is read. Both files are sparse.
+TEST_F(FileBytesTest, TheMeshReaderReadsFilesUpToOneGibibyte)
+{
+    const auto large = write("large.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n");
+    std::filesystem::resize_file(large, (std::uintmax_t {64} << 20) + 1);
+    const ReadResult read = readFile(large);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.mesh.vertexCount, 3u);
+
+    const auto tooLarge = write("too-large.x", "xof 0303txt 0032\n");
+    std::filesystem::resize_file(tooLarge, kMaxFileBytes + 1);
+    EXPECT_EQ(readFile(tooLarge).error, tooLarge.string() + ": larger than 1 GiB");
+}
+
 TEST(SizeText, NamesWholeUnits)
 {
     EXPECT_EQ(sizeText(std::uintmax_t {64} << 20), "64 MiB");

@@ -249,6 +249,19 @@ TEST(Reader, NumbersBelowTheFloatRangeRoundToZero)
     EXPECT_EQ(p[2], 2.5e-3f);
 }
 
+// Every shape a decimal number may take, next to separators, braces, comments and the end of a line.
+TEST(Reader, DecimalNumbersOfEveryShapeReadAsWritten)
+{
+    const ReadResult r = readText("Mesh { 3; 1.;.5;+5;,-0;1.e5;1E+05;, 007,-2.5e-1 //c\n,.0e0;; 1;\n 3;0,1,+2;;}");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(position(r.mesh, 0), (Vec3 {1.0f, 0.5f, 5.0f}));
+    const Vec3 second = position(r.mesh, 1);
+    EXPECT_EQ(second, (Vec3 {0.0f, 1e5f, 1e5f}));
+    EXPECT_TRUE(std::signbit(second[0]));
+    EXPECT_EQ(position(r.mesh, 2), (Vec3 {7.0f, -0.25f, 0.0f}));
+    EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t> {0, 1, 2}));
+}
+
 // Numbers out of range in objects the reader does not use are no fault of the mesh.
 TEST(Reader, ObjectsNotReadMayHoldAnyDecimalNumber)
 {

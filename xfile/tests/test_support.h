@@ -112,8 +112,8 @@ private:
 };
 
 // MSZIP: the header with "bzip"/"tzip" and the uncompressed size, then blocks of
-// at most `blockBytes`, each deflated with the previous block as dictionary.
-inline std::vector<std::byte> compress(const std::vector<std::byte>& file, size_t blockBytes = 32768)
+// at most `blockBytes`, each deflated (at zlib's `level`) with the previous block as dictionary.
+inline std::vector<std::byte> compress(const std::vector<std::byte>& file, size_t blockBytes = 32768, int level = 9)
 {
     std::vector<std::byte> out(file.begin(), file.begin() + 16);
     const bool binary = std::memcmp(file.data() + 8, "bin ", 4) == 0;
@@ -126,7 +126,7 @@ inline std::vector<std::byte> compress(const std::vector<std::byte>& file, size_
     for (size_t start = 16; start < file.size(); start += blockBytes) {
         const size_t length = std::min(blockBytes, file.size() - start);
         z_stream z {};
-        if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::runtime_error("deflate");
         if (start > 16) {
             const size_t dict = std::min(blockBytes, start - 16);

@@ -72,6 +72,10 @@ ReadResult readFile(const std::filesystem::path& path);
 // name is used in error messages.
 ReadResult readMemory(std::span<const std::byte> data, const std::string& name);
 
+// The largest file the reader reads (readFile, readMemory), and the most that
+// a compressed file may inflate to (its 16-byte header included).
+inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t {1} << 30;
+
 // Text from a file made fit for a message line: in double quotes, cut after
 // `limit` bytes (the length is then given), and every byte that is not printable
 // ASCII written as \xNN, so that no file can move or recolour a terminal.

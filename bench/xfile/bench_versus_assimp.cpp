@@ -1,0 +1,322 @@
+// The .x reader beside assimp on the same files, and the writer's own speed.
+//
+// Meshes of about 1, 10, 50 and 200 MB are written at run time by our writer
+// into a temporary folder, in text, binary, and both MSZIP forms (compressed
+// text "tzip", compressed binary "bzip"). Each read runs in a fresh child
+// process (this program again, with --child), which times the read alone and
+// reports its peak resident set (VmHWM of /proc/self/status) before and after
+// it: the difference is the memory the read took, the file's bytes included. Rates are
+// of the uncompressed file. Reads alternate between the two readers, so that
+// both see the same load on a shared machine; the best of the repetitions is
+// shown, with the spread of the ratio.
+//
+//   bench_xfile_assimp [--sizes 1,10,50,200] [--repeat 3] [--folder DIR]
+#include "test_support.h"
+
+#include <xfile/xfile.h>
+
+#include <assimp/cimport.h>
+#include <assimp/scene.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMB = 1e6;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The high-water mark of this process's resident set (VmHWM). Not getrusage's
+// ru_maxrss: a child that posix_spawn starts through vfork inherits the
+// parent's peak in it, while VmHWM belongs to the child's own address space.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// --child reader|assimp PATH: one read; prints "seconds peak-before-KiB peak-after-KiB vertices".
+int child(const std::string& which, const char* path)
+{
+    const long before = peakKiB();
+    const Clock::time_point start = Clock::now();
+    size_t vertices = 0;
+    if (which == "reader") {
+        const xfile::ReadResult result = xfile::readFile(path);
+        if (!result.ok()) {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+            return 1;
+        }
+        vertices = result.mesh.vertexCount;
+    } else {
+        const aiScene* scene = aiImportFile(path, 0);
+        if (!scene) {
+            std::fprintf(stderr, "assimp: %s\n", aiGetErrorString());
+            return 1;
+        }
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+            vertices += scene->mMeshes[m]->mNumVertices;
+        const double seconds = secondsSince(start);
+        const long after = peakKiB();
+        aiReleaseImport(scene);
+        std::printf("%.6f %ld %ld %zu\n", seconds, before, after, vertices);
+        return 0;
+    }
+    const double seconds = secondsSince(start);
+    std::printf("%.6f %ld %ld %zu\n", seconds, before, peakKiB(), vertices);
+    return 0;
+}
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    double peakBytes = 0;  // taken by the read
+};
+
+Run spawnRead(const char* self, const char* which, const fs::path& file)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string path = file.string();
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(which),
+        const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    if (spawned != 0)
+        return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Run run;
+    long before = 0, after = 0;
+    size_t vertices = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        std::sscanf(text.c_str(), "%lf %ld %ld %zu", &run.seconds, &before, &after, &vertices) == 4) {
+        run.ok = vertices > 0;
+        run.peakBytes = static_cast<double>(after - before) * 1024;
+    }
+    return run;
+}
+
+// A mesh as exporters write them: a grid of vertices with unit normals and
+// texture coordinates, two triangles a cell, one textured material.
+xfile::SourceMesh gridMesh(uint32_t side)
+{
+    xfile::SourceMesh mesh;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> jitter(-0.01f, 0.01f);
+    for (uint32_t y = 0; y < side; ++y) {
+        for (uint32_t x = 0; x < side; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(side - 1);
+            const float v = static_cast<float>(y) / static_cast<float>(side - 1);
+            const float h = 0.25f * std::sin(6.0f * u) * std::cos(5.0f * v) + jitter(random);
+            mesh.positions.push_back({u * 10 - 5, h, v * 10 - 5});
+            const float nx = jitter(random), nz = jitter(random);
+            const float length = std::sqrt(nx * nx + 1 + nz * nz);
+            mesh.normals.push_back({nx / length, 1 / length, nz / length});
+            mesh.texCoords.push_back({u, v});
+        }
+    }
+    for (uint32_t y = 0; y + 1 < side; ++y) {
+        for (uint32_t x = 0; x + 1 < side; ++x) {
+            const uint32_t a = y * side + x;
+            mesh.triangles.push_back({a, a + 1, a + side});
+            mesh.triangles.push_back({a + 1, a + side + 1, a + side});
+        }
+    }
+    mesh.triangleMaterials.assign(mesh.triangles.size(), 0);
+    xfile::Material material;
+    material.diffuse = {0.8f, 0.8f, 0.8f, 1};
+    material.power = 8;
+    material.textureFilename = "grid.png";
+    mesh.materials.push_back(material);
+    return mesh;
+}
+
+// The grid side whose file in `format` comes to about `bytes`, from the bytes per vertex of a small one.
+uint32_t sideFor(double bytes, xfile::Format format)
+{
+    constexpr uint32_t kProbe = 100;
+    const double perVertex =
+        static_cast<double>(xfile::writeMemory(gridMesh(kProbe), format).size()) / (kProbe * kProbe);
+    return std::max<uint32_t>(2, static_cast<uint32_t>(std::sqrt(bytes / perVertex)));
+}
+
+bool save(const fs::path& path, const std::vector<std::byte>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+struct Side {
+    double rate = 0;  // MB/s, best
+    double peak = 0;  // bytes, most
+    bool ok = true;
+};
+
+void compare(
+    const char* self, const char* encoding, size_t megabytes, const fs::path& file, double uncompressed, int repeat)
+{
+    Side ours, theirs;
+    std::vector<double> ratios;
+    for (int r = 0; r < repeat; ++r) {
+        const Run a = spawnRead(self, "reader", file);
+        const Run b = spawnRead(self, "assimp", file);
+        ours.ok = ours.ok && a.ok;
+        theirs.ok = theirs.ok && b.ok;
+        if (a.ok) {
+            ours.rate = std::max(ours.rate, uncompressed / kMB / a.seconds);
+            ours.peak = std::max(ours.peak, a.peakBytes);
+        }
+        if (b.ok) {
+            theirs.rate = std::max(theirs.rate, uncompressed / kMB / b.seconds);
+            theirs.peak = std::max(theirs.peak, b.peakBytes);
+        }
+        if (a.ok && b.ok)
+            ratios.push_back(b.seconds / a.seconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double onDisk = static_cast<double>(fs::file_size(file));
+    auto rate = [](const Side& s) { return s.ok ? std::to_string(static_cast<int>(s.rate)) : std::string("fail"); };
+    std::printf("%-12s %5zu %9.1f %9.1f | %7s %7.0f %5.2fx | %7s %7.0f %5.2fx | %5.2f-%5.2f\n", encoding, megabytes,
+        onDisk / kMB, uncompressed / kMB, rate(ours).c_str(), ours.peak / kMB, ours.peak / uncompressed,
+        rate(theirs).c_str(), theirs.peak / kMB, theirs.peak / uncompressed, ratios.empty() ? 0.0 : ratios.front(),
+        ratios.empty() ? 0.0 : ratios.back());
+    std::fflush(stdout);
+}
+
+// The writer's rate: writeMemory, best of `repeat`, MB of output per second.
+double writerRate(const xfile::SourceMesh& mesh, xfile::Format format, int repeat, std::vector<std::byte>& file)
+{
+    double best = 0;
+    for (int r = 0; r < repeat; ++r) {
+        const Clock::time_point start = Clock::now();
+        file = xfile::writeMemory(mesh, format);
+        best = std::max(best, static_cast<double>(file.size()) / kMB / secondsSince(start));
+    }
+    return best;
+}
+
+std::vector<size_t> parseSizes(const char* text)
+{
+    std::vector<size_t> sizes;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        sizes.push_back(std::strtoul(p, &end, 10));
+        p = *end == ',' ? end + 1 : end;
+        if (end == p && *p)
+            break;
+    }
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return child(argv[2], argv[3]);
+
+    std::vector<size_t> sizes {1, 10, 50, 200};
+    int repeat = 3;
+    fs::path folder;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--sizes") == 0)
+            sizes = parseSizes(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--repeat") == 0)
+            repeat = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--folder") == 0)
+            folder = argv[i + 1];
+    }
+    const bool ownFolder = folder.empty();
+    if (ownFolder) {
+        std::string pattern = (fs::temp_directory_path() / "bench_xfile_assimp.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        folder = pattern;
+    }
+    const char* self = "/proc/self/exe";
+    std::string selfPath = fs::read_symlink(self).string();
+
+    std::printf("peak: the child's VmHWM after the read less before it, in MB and as a multiple of the "
+                "uncompressed file\nratio: assimp's time / ours, lowest-highest of %d runs\n\n",
+        repeat);
+    std::printf("%-12s %5s %9s %9s | %7s %7s %6s | %7s %7s %6s | %s\n", "encoding", "size", "file MB", "unzip MB",
+        "ours/s", "peak", "", "assimp", "peak", "", "ratio");
+    std::vector<std::string> writerLines;
+    for (const size_t megabytes : sizes) {
+        const double target = static_cast<double>(megabytes) * kMB;
+        for (const xfile::Format format : {xfile::Format::Text, xfile::Format::Binary}) {
+            const bool text = format == xfile::Format::Text;
+            std::vector<std::byte> file;
+            {
+                const xfile::SourceMesh mesh = gridMesh(sideFor(target, format));
+                const double rate = writerRate(mesh, format, repeat, file);
+                char line[160];
+                std::snprintf(line, sizeof line, "writer %-6s %5zu MB: %6.0f MB/s (%zu vertices)",
+                    text ? "text" : "binary", megabytes, rate, mesh.positions.size());
+                writerLines.push_back(line);
+            }
+            const fs::path plain = folder / (std::string(text ? "text" : "binary") + ".x");
+            const fs::path zipped = folder / (std::string(text ? "tzip" : "bzip") + ".x");
+            const double size = static_cast<double>(file.size());
+            const bool saved = save(plain, file) && save(zipped, xfile::test::compress(file, 32768, 6));
+            file = {};
+            if (!saved) {
+                std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
+                return 1;
+            }
+            compare(selfPath.c_str(), text ? "text" : "binary", megabytes, plain, size, repeat);
+            compare(selfPath.c_str(), text ? "mszip text" : "mszip binary", megabytes, zipped, size, repeat);
+            fs::remove(plain);
+            fs::remove(zipped);
+        }
+    }
+    std::printf("\n");
+    for (const std::string& line : writerLines)
+        std::printf("%s\n", line.c_str());
+    if (ownFolder)
+        fs::remove_all(folder);
+    return 0;
+}

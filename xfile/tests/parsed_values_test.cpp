@@ -1,0 +1,164 @@
+// Every value the reader parses stays what it was: each corpus file's mesh, and
+// a mesh of decimal words of every shape a number can take, hash to what the
+// reader gave when these hashes were recorded (before its number parsing was
+// made faster). A changed hash means some float or index no longer reads back
+// bit for bit as it did.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+namespace xfile::test {
+namespace {
+
+class Fnv1a {
+public:
+    void bytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash_ = (hash_ ^ p[i]) * 0x100000001b3u;
+    }
+    template <typename T>
+    void value(const T& v)
+    {
+        bytes(&v, sizeof v);
+    }
+    uint64_t get() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325u;
+};
+
+uint64_t hashOf(const Mesh& mesh)
+{
+    Fnv1a h;
+    h.value(mesh.layout.components);
+    h.value(mesh.vertexCount);
+    h.bytes(mesh.vertices.data(), mesh.vertices.size());
+    h.bytes(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    for (const Subset& s : mesh.subsets) {
+        h.value(s.firstTriangle);
+        h.value(s.triangleCount);
+    }
+    for (const Material& m : mesh.materials) {
+        h.value(m.diffuse);
+        h.value(m.power);
+        h.value(m.specular);
+        h.value(m.emissive);
+        h.bytes(m.textureFilename.data(), m.textureFilename.size());
+        h.value(static_cast<uint64_t>(m.textureFilename.size()));
+    }
+    return h.get();
+}
+
+struct HashedFile {
+    const char* path;  // under the corpus folder
+    uint64_t hash;
+};
+
+const HashedFile kCorpus[] = {
+    {"valid/test_cube_text.x", 0x9a14f9836ebd6b01},
+    {"valid/test_cube_binary.x", 0xf2a43d4249645bd3},
+    {"valid/test_cube_compressed.x", 0xf2a43d4249645bd3},
+    {"valid/test.x", 0x1e3fdcacc7380d1f},
+    {"valid/kwxport_test_cubewithvcolors.x", 0x845d6683d1df5f24},
+    {"valid/fromtruespace_bin32.x", 0xf4d6f285198e1e5c},
+    {"valid/anim_test.x", 0xadbc87ebb5b3e9ff},
+    {"valid/BCN_Epileptic.X", 0x3714d9f64c0b5e40},
+    {"valid/Testwuson.X", 0x3a1c1f1b398227a7},
+    {"valid/dwarf.x", 0x1883a54f44c19e92},
+    {"invalid/fvfdata_texcoords_short.x", 0x2d6f17adfd094621},
+    {"invalid/skinweights_index_out_of_range.x", 0x9a14f9836ebd6b01},
+};
+
+void PrintTo(const HashedFile& f, std::ostream* out)
+{
+    *out << f.path;
+}
+
+class CorpusValues : public testing::TestWithParam<HashedFile> { };
+
+TEST_P(CorpusValues, HashAsRecorded)
+{
+    const ReadResult r = readFile(corpus() / GetParam().path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(hashOf(r.mesh), GetParam().hash) << std::hex << "0x" << hashOf(r.mesh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, CorpusValues, testing::ValuesIn(kCorpus), [](const auto& info) {
+    std::string name = info.param.path;
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// Decimal words of every shape: signs, 1 to 20 significant digits, leading and
+// trailing zeros, a point anywhere or none, exponents from far below the
+// smallest float to near the largest, halfway cases between floats. The words
+// come from mt19937's own output, which the standard fixes on every platform.
+std::string decimalWord(std::mt19937& random)
+{
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    std::string word;
+    switch (pick(3)) {
+    case 0:
+        word += '-';
+        break;
+    case 1:
+        word += '+';
+        break;
+    default:
+        break;
+    }
+    std::string digits(pick(4), '0');  // leading zeros
+    const uint32_t significant = 1 + pick(20);
+    for (uint32_t i = 0; i < significant; ++i)
+        digits += static_cast<char>('0' + pick(10));
+    digits += std::string(pick(3), '0');  // trailing zeros
+    const uint32_t point = pick(static_cast<uint32_t>(digits.size()) + 2);
+    if (point <= digits.size())
+        digits.insert(point, ".");
+    word += digits;
+    if (pick(2) == 0) {
+        const int largest = 38 - static_cast<int>(digits.size());  // stays below FLT_MAX
+        const int exponent = -60 + static_cast<int>(pick(static_cast<uint32_t>(largest + 61)));
+        word += (pick(2) == 0 ? "e" : "E") + std::to_string(exponent);
+    }
+    return word;
+}
+
+// Floats written with exactly the digits that fall halfway between two floats,
+// where a parser that rounds twice goes wrong.
+std::string halfwayWord(std::mt19937& random)
+{
+    float f;
+    const uint32_t bits = 0x00800000u + random() % 0x7e000000u;  // normal and finite
+    std::memcpy(&f, &bits, 4);
+    const double next = std::nextafter(static_cast<double>(f), 1e300);
+    const double halfway = static_cast<double>(f) + (next - static_cast<double>(f)) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", halfway);
+    return text;
+}
+
+TEST(DecimalWords, HashAsRecorded)
+{
+    std::mt19937 random(20261222);
+    constexpr size_t kWords = 60000;  // a multiple of 3: whole positions
+    std::string file = "xof 0303txt 0032\nMesh {\n" + std::to_string(kWords / 3) + ";\n";
+    for (size_t i = 0; i < kWords; ++i) {
+        file += i % 5 == 4 ? halfwayWord(random) : decimalWord(random);
+        file += i + 1 < kWords ? (i % 3 == 2 ? ";,\n" : ";") : ";;\n";
+    }
+    file += "1; 3; 0, 1, 2;;\n}\n";
+    const ReadResult r = readMemory(bytesOf(file), "words.x");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.mesh.vertexCount, kWords / 3);
+    EXPECT_EQ(hashOf(r.mesh), 0x39e4b46ef34db026u) << std::hex << "0x" << hashOf(r.mesh);
+}
+
+}  // namespace
+}  // namespace xfile::test
