@@ -76,6 +76,20 @@ const TextCase kTextCases[] = {
     {"the file ends inside a number", "Mesh { 1; 0;0;\n 2e", "line 3: Mesh: 2e is not a decimal number"},
     {"count above 32 bits", "Mesh {\n 4294967296; }",
         "line 3: Mesh: vertices is not a non-negative integer (4294967296)"},
+    // The places of values that comments, lines and other objects stand between.
+    {"index after comments", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0, // c\n 1, # d\n 3;; }",
+        "line 4: Mesh: index 3 out of range (3)"},
+    {"index after an object the reader skips",
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n Unknown { 1; }\n 1;\n 3;0,1,\n 5;; }",
+        "line 6: Mesh: index 5 out of range (3)"},
+    {"fraction as an index", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,\n 1.0,2;; }",
+        "line 3: Mesh: index is not a non-negative integer (1.0)"},
+    {"normal faces differ, counted lines below the normals",
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n MeshNormals { 1; 0;0;1;;\n // faces\n 1;\n 4;0,0,0,0;; } }",
+        "line 5: MeshNormals faces do not match"},
+    {"texture coordinates short after a comment",
+        "Mesh { 2; 0;0;0;, 1;1;1;; 0;;\n MeshTextureCoords { # n\n 1; 0;0;; } }",
+        "line 4: MeshTextureCoords holds 1 coordinates for 2 vertices"},
     {"matrix that takes a vertex out of range",
         "Frame { FrameTransformMatrix { 1e30,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
         "Frame { FrameTransformMatrix { 1e30,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"

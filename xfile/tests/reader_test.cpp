@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 
 namespace xfile::test {
@@ -260,6 +262,29 @@ TEST(Reader, DecimalNumbersOfEveryShapeReadAsWritten)
     EXPECT_TRUE(std::signbit(second[0]));
     EXPECT_EQ(position(r.mesh, 2), (Vec3 {7.0f, -0.25f, 0.0f}));
     EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t> {0, 1, 2}));
+}
+
+// Words that plain double arithmetic reads exactly and words it leaves to
+// std::from_chars (many digits, large powers of ten, a double halfway between
+// two floats, as 8.000000476837159 and ...157 round to, integers above 32
+// bits) give the float that std::from_chars gives, bit for bit.
+TEST(Reader, EveryNumberWordGivesTheNearestFloat)
+{
+    const char* const kWords[] = {"16777217", "16777219", "4294967295", "4294967296", "+33554435", "0.1", "-0.3",
+        "12345678901234567890123", "0.000000000000000000000000001", "1e22", "1e23", "9007199254740993", "1.00000006",
+        "8.000000476837159", "8.000000476837157", "3.4028235e38", "1.17549435e-38", "0000000000000000000000000000001",
+        "-0.0000000000000000000001e22"};
+    for (const char* word : kWords) {
+        const std::string number = word;
+        const ReadResult r = readText("Mesh { 3; " + number + ";0;" + number + ";, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }");
+        ASSERT_TRUE(r.ok()) << word << ": " << r.error;
+        const std::string body = number.front() == '+' ? number.substr(1) : number;
+        float expected = 0;
+        ASSERT_EQ(std::from_chars(body.data(), body.data() + body.size(), expected).ec, std::errc()) << word;
+        const Vec3 p = position(r.mesh, 0);
+        EXPECT_EQ(std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(expected)) << word;
+        EXPECT_EQ(std::bit_cast<uint32_t>(p[2]), std::bit_cast<uint32_t>(expected)) << word;
+    }
 }
 
 // Numbers out of range in objects the reader does not use are no fault of the mesh.
