@@ -39,8 +39,7 @@ const char* nearestFloat(const char* begin, const char* end, float& result)
     uint64_t digits = 0;
     auto readDigits = [&] {
         const char* const start = p;
-        for (; p < end && *p >= '0' && *p <= '9'; ++p)
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        p = xfile::detail::readDigits(p, end, digits);
         return static_cast<int>(p - start);
     };
     auto skipZeros = [&] {

@@ -2,6 +2,10 @@
 // double arithmetic can do it: most words a mesh holds have few enough digits.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace xfile::detail {
 
 // `begin` starts a decimal number (as isDecimalNumber has them) that ends at
@@ -11,5 +15,71 @@ namespace xfile::detail {
 // than 19 significant digits, a large power of ten, a double that falls
 // halfway between two floats): std::from_chars then decides.
 const char* nearestFloat(const char* begin, const char* end, float& result);
+
+namespace digits_detail {
+
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+// The 8 bytes at `p` with the first in the lowest byte, whatever the byte order.
+inline uint64_t loadLittleEndian(const char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        uint64_t swapped = 0;
+        for (int k = 0; k < 8; ++k)
+            swapped |= ((v >> (8 * k)) & 0xffu) << (8 * (7 - k));
+        v = swapped;
+    }
+    return v;
+}
+
+// How many of the 8 bytes `d` (less '0' each, the first in the lowest byte)
+// were digits before the first that was not.
+inline int leadingDigitBytes(uint64_t d)
+{
+    // A byte of 10 or more gets its top bit from adding 0x76, one of 0x80 or
+    // more has it already. Borrows and carries only reach the bytes after a
+    // non-digit, which do not count.
+    const uint64_t off = ((d + 0x76u * kEachByte) | d) & (0x80u * kEachByte);
+    return off == 0 ? 8 : std::countr_zero(off) / 8;
+}
+
+// The 8 digits of `v` (byte values 0 to 9, the first and most significant in the lowest byte).
+inline uint64_t eightDigitsValue(uint64_t v)
+{
+    v = ((v * 10) + (v >> 8)) & 0x00ff00ff00ff00ffu;    // pairs, each below 100
+    v = ((v * 100) + (v >> 16)) & 0x0000ffff0000ffffu;  // fours, each below 10000
+    return ((v * 10000) + (v >> 32)) & 0xffffffffu;
+}
+
+constexpr uint64_t kPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+}  // namespace digits_detail
+
+// Reads the digits from `p` on, up to `end`, into `value` (value * 10 + digit
+// each, wrapping around past 19 digits) and returns where they stop. Takes 8
+// at a time where 8 bytes lie before `end`.
+inline const char* readDigits(const char* p, const char* end, uint64_t& value)
+{
+    using namespace digits_detail;
+    while (end - p >= 8) {
+        const uint64_t d = loadLittleEndian(p) - 0x30u * kEachByte;
+        const int n = leadingDigitBytes(d);
+        if (n == 0)
+            return p;
+        if (n == 8) {
+            value = value * 100000000u + eightDigitsValue(d);
+            p += 8;
+            continue;
+        }
+        // The n digits moved to the least significant places, zeros before them.
+        value = value * kPowersOfTen[n] + eightDigitsValue(d << (8 * (8 - n)));
+        return p + n;
+    }
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+    return p;
+}
 
 }  // namespace xfile::detail

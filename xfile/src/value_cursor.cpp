@@ -81,7 +81,7 @@ void ValueCursor::startRun()
     runLeft_ = run.count;
 }
 
-size_t ValueCursor::nextTextNumber()
+inline size_t ValueCursor::nextTextNumber()
 {
     if (next_ || text_.empty() || left_ == 0)
         return std::string_view::npos;
@@ -92,7 +92,7 @@ size_t ValueCursor::nextTextNumber()
     return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
 }
 
-void ValueCursor::tookTextNumber(size_t at, size_t end)
+inline void ValueCursor::tookTextNumber(size_t at, size_t end)
 {
     pos_ = end;
     --left_;
@@ -221,13 +221,13 @@ std::pair<uint32_t, uint32_t> ValueCursor::takeInteger(const char* what)
         return {integerItem(doc_.stream, at), at};
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
         // Digits, after a '+' if any, that end the word: anything else goes the long way.
-        size_t i = text_[at] == '+' ? at + 1 : at;
-        const size_t first = i;
+        // Up to 19 digits cannot wrap around; more go the long way too.
+        const char* const first = text_.data() + (text_[at] == '+' ? at + 1 : at);
+        const char* const last = text_.data() + text_.size();
         uint64_t n = 0;
-        for (; i < text_.size() && text_[i] >= '0' && text_[i] <= '9' && n <= UINT32_MAX; ++i)
-            n = n * 10 + static_cast<uint64_t>(text_[i] - '0');
-        if (i > first && n <= UINT32_MAX && (i == text_.size() || text_chars::endsWord(text_[i]))) {
-            tookTextNumber(at, i);
+        const char* const stop = readDigits(first, last, n);
+        if (stop > first && stop - first <= 19 && n <= UINT32_MAX && (stop == last || text_chars::endsWord(*stop))) {
+            tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
             return {static_cast<uint32_t>(n), static_cast<uint32_t>(at)};
         }
     }

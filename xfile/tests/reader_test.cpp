@@ -287,6 +287,79 @@ TEST(Reader, EveryNumberWordGivesTheNearestFloat)
     }
 }
 
+// Digits are read 8 at a time where 8 bytes lie before the end of the file,
+// one at a time after that: words with their digits across and on either side
+// of groups of 8, followed by one more value or by the end within 8 bytes
+// (spaces after the last brace move it), read as std::from_chars reads them.
+TEST(Reader, NumberWordsAcrossGroupsOfEightDigitsReadToTheNearestFloat)
+{
+    const char* const kWords[] = {"1234567", "12345678", "123456789", "-87654321", "1234567.8", "12345678.9",
+        "0.12345678", "0.123456789", "-1234567812345678", "12345678123456789", "0.00000000123456789",
+        "99999999.99999999", "9999999999999999999", "00000000.00000001", "12345678e3", "1.2345678e-5", "7.e7", "3",
+        "-.5"};
+    for (const char* word : kWords) {
+        const std::string number = word;
+        const std::string body = number.front() == '+' ? number.substr(1) : number;
+        float expected = 0;
+        ASSERT_EQ(std::from_chars(body.data(), body.data() + body.size(), expected).ec, std::errc()) << word;
+        for (size_t padding = 0; padding <= 9; ++padding) {
+            // The word ends the file's last vertex, 8 bytes before its last brace.
+            const ReadResult r =
+                readText("Mesh { 1; " + number + ";" + number + ";" + number + ";; 0;; }" + std::string(padding, ' '));
+            ASSERT_TRUE(r.ok()) << word << ": " << r.error;
+            const Vec3 p = position(r.mesh, 0);
+            for (const float f : p)
+                EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(expected)) << word << " " << padding;
+        }
+    }
+}
+
+// Face indices, read the same way, near the end of the file and away from it:
+// the value each gives (named by the error when it is out of range), or the
+// error of a word that is not a 32-bit integer.
+TEST(Reader, IndexWordsAcrossGroupsOfEightDigitsReadAsWritten)
+{
+    struct Case {
+        const char* word;
+        const char* error;  // empty: the face reads as 0,1,2
+    };
+    const Case kCases[] = {
+        {"2", ""},
+        {"+2", ""},
+        {"00000002", ""},
+        {"000000002", ""},
+        {"0000000000000000000000002", ""},
+        {"12345678", "Mesh: index 12345678 out of range (3)"},
+        {"123456789", "Mesh: index 123456789 out of range (3)"},
+        {"87654321", "Mesh: index 87654321 out of range (3)"},
+        {"4294967295", "Mesh: index 4294967295 out of range (3)"},
+        {"+0004294967295", "Mesh: index 4294967295 out of range (3)"},
+        {"4294967296", "Mesh: index is not a non-negative integer (4294967296)"},
+        {"18446744073709551618", "Mesh: index is not a non-negative integer (18446744073709551618)"},
+        {"2.5", "Mesh: index is not a non-negative integer (2.5)"},
+        {"123456789.0", "Mesh: index is not a non-negative integer (123456789.0)"},
+    };
+    for (const Case& c : kCases) {
+        const std::string word = c.word;
+        for (const bool last : {true, false}) {
+            for (size_t padding = 0; padding <= 9; ++padding) {
+                const std::string face = last ? "3;0,1," + word : "3;" + word + ",0,1";
+                const ReadResult r =
+                    readText("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; " + face + ";;}" + std::string(padding, ' '));
+                const std::string where = word + (last ? " last, " : " first, ") + std::to_string(padding);
+                if (*c.error == 0) {
+                    ASSERT_TRUE(r.ok()) << where << ": " << r.error;
+                    EXPECT_EQ(
+                        r.mesh.indices, (last ? std::vector<uint32_t> {0, 1, 2} : std::vector<uint32_t> {2, 0, 1}))
+                        << where;
+                } else {
+                    EXPECT_EQ(r.error, std::string("snippet.x: line 2: ") + c.error) << where;
+                }
+            }
+        }
+    }
+}
+
 // Numbers out of range in objects the reader does not use are no fault of the mesh.
 TEST(Reader, ObjectsNotReadMayHoldAnyDecimalNumber)
 {
