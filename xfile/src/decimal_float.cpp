@@ -1,27 +1,9 @@
 #include "decimal_float.h"
 
-#include <array>
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 
 namespace xfile::detail {
-namespace {
-
-// Powers of ten that doubles hold exactly.
-constexpr std::array<double, 23> kPowersOfTen = [] {
-    std::array<double, 23> powers {};
-    double p = 1;
-    for (double& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
-
-constexpr uint64_t kExactInDouble = uint64_t {1} << 53;
-
-}  // namespace
 
 const char* nearestFloat(const char* begin, const char* end, float& result)
 {
@@ -31,6 +13,7 @@ const char* nearestFloat(const char* begin, const char* end, float& result)
     // division gives the double nearest to the word, and that double rounds to
     // the float nearest to the word unless it lies exactly halfway between two
     // floats (the word could lie on either side of that point).
+    using namespace float_detail;
     const char* p = begin;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
@@ -83,12 +66,8 @@ const char* nearestFloat(const char* begin, const char* end, float& result)
     const double nearest = scale < 0 ? static_cast<double>(digits) / kPowersOfTen[static_cast<size_t>(-scale)]
                                      : static_cast<double>(digits) * kPowersOfTen[static_cast<size_t>(scale)];
     // Between 1e-22 and 2^53 * 1e22: a normal float, never out of range.
-    const float rounded = static_cast<float>(nearest);
-    // Halfway between two floats: a double whose 29 bits below a float's
-    // mantissa are 1 and then zeros (the result is a normal float).
-    uint64_t bits;
-    std::memcpy(&bits, &nearest, sizeof bits);
-    if ((bits & 0x1fffffffu) == 0x10000000u)
+    float rounded = 0;
+    if (!roundsOnce(nearest, rounded))
         return nullptr;
     result = negative ? -rounded : rounded;
     return p;

@@ -2,7 +2,9 @@
 // double arithmetic can do it: most words a mesh holds have few enough digits.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 
@@ -57,6 +59,35 @@ constexpr uint64_t kPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 
 
 }  // namespace digits_detail
 
+namespace float_detail {
+
+// Powers of ten that doubles hold exactly.
+inline constexpr std::array<double, 23> kPowersOfTen = [] {
+    std::array<double, 23> powers {};
+    double p = 1;
+    for (double& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+inline constexpr uint64_t kExactInDouble = uint64_t {1} << 53;
+
+// The float nearest to `nearest`, the double nearest to a decimal number, and
+// true; or false where that double lies exactly halfway between two floats
+// (the number could lie on either side of that point). `nearest` is a normal
+// float's magnitude: its 29 bits below a float's mantissa are then 1 and zeros.
+inline bool roundsOnce(double nearest, float& result)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &nearest, sizeof bits);
+    result = static_cast<float>(nearest);
+    return (bits & 0x1fffffffu) != 0x10000000u;
+}
+
+}  // namespace float_detail
+
 // Reads the digits from `p` on, up to `end`, into `value` (value * 10 + digit
 // each, wrapping around past 19 digits) and returns where they stop. Takes 8
 // at a time where 8 bytes lie before `end`.
@@ -80,6 +111,45 @@ inline const char* readDigits(const char* p, const char* end, uint64_t& value)
     for (; p < end && *p >= '0' && *p <= '9'; ++p)
         value = value * 10 + static_cast<uint64_t>(*p - '0');
     return p;
+}
+
+// nearestFloat for the words writers make most: an optional sign, then at most
+// 19 digits with an optional '.' among them, and no exponent. Returns where
+// the digits end, having set `result`; or nullptr, leaving `result` alone, for
+// any other word and wherever nearestFloat has to decide.
+inline const char* plainFloat(const char* p, const char* end, float& result)
+{
+#if FLT_EVAL_METHOD == 0
+    using namespace float_detail;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    uint64_t digits = 0;
+    const char* stop = readDigits(p, end, digits);
+    auto count = static_cast<size_t>(stop - p);
+    size_t fraction = 0;
+    if (stop < end && *stop == '.') {
+        const char* const first = stop + 1;
+        stop = readDigits(first, end, digits);
+        fraction = static_cast<size_t>(stop - first);
+        count += fraction;
+    }
+    // Leading zeros count too: 19 digits cannot wrap around.
+    if (count == 0 || count > 19 || digits > kExactInDouble || (stop < end && (*stop == 'e' || *stop == 'E')))
+        return nullptr;
+    float f = 0;
+    // Both operands exact: the quotient is the double nearest to the word.
+    if (digits != 0 && !roundsOnce(static_cast<double>(digits) / kPowersOfTen[fraction], f))
+        return nullptr;
+    result = negative ? -f : f;
+    return stop;
+#else
+    // Extended-precision arithmetic (x87) would round twice.
+    (void)p;
+    (void)end;
+    (void)result;
+    return nullptr;
+#endif
 }
 
 }  // namespace xfile::detail

@@ -92,15 +92,6 @@ inline size_t ValueCursor::nextTextNumber()
     return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
 }
 
-inline void ValueCursor::tookTextNumber(size_t at, size_t end)
-{
-    pos_ = end;
-    --left_;
-    --runLeft_;
-    ++decoded_;
-    last_ = static_cast<uint32_t>(at);
-}
-
 bool ValueCursor::fill()
 {
     if (left_ == 0)
@@ -215,51 +206,29 @@ uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
     throw ParseError(value.where, problem(what, " is not a non-negative integer"));
 }
 
-std::pair<uint32_t, uint32_t> ValueCursor::takeInteger(const char* what)
+std::pair<uint32_t, uint32_t> ValueCursor::takeIntegerTheLongWay(const char* what)
 {
     if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
         return {integerItem(doc_.stream, at), at};
-    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
-        // Digits, after a '+' if any, that end the word: anything else goes the long way.
-        // Up to 19 digits cannot wrap around; more go the long way too.
-        const char* const first = text_.data() + (text_[at] == '+' ? at + 1 : at);
-        const char* const last = text_.data() + text_.size();
-        uint64_t n = 0;
-        const char* const stop = readDigits(first, last, n);
-        if (stop > first && stop - first <= 19 && n <= UINT32_MAX && (stop == last || text_chars::endsWord(*stop))) {
-            tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
-            return {static_cast<uint32_t>(n), static_cast<uint32_t>(at)};
-        }
-    }
+    uint32_t n = 0;
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos && takePlainInteger(at, n))
+        return {n, static_cast<uint32_t>(at)};
     const Value value = take(what);
     return {integerOf(value, what), value.where};
 }
 
-uint32_t ValueCursor::integer(const char* what)
+void ValueCursor::throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const
 {
-    return takeInteger(what).first;
+    throw ParseError(at,
+        std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
+            ", its data holds at most " + std::to_string(remaining() / valuesPerItem));
 }
 
-uint32_t ValueCursor::count(const char* what, size_t valuesPerItem)
+void ValueCursor::throwOutOfRange(const char* what, uint32_t i, uint32_t limit, uint32_t at) const
 {
-    const auto [n, at] = takeInteger(what);
-    if (n > remaining() / valuesPerItem) {
-        throw ParseError(at,
-            std::string(typeName(node_.type())) + " declares " + std::to_string(n) + " " + what +
-                ", its data holds at most " + std::to_string(remaining() / valuesPerItem));
-    }
-    return n;
-}
-
-uint32_t ValueCursor::index(const char* what, uint32_t limit)
-{
-    const auto [i, at] = takeInteger(what);
-    if (i >= limit) {
-        throw ParseError(at,
-            std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
-                std::to_string(limit) + ")");
-    }
-    return i;
+    throw ParseError(at,
+        std::string(typeName(node_.type())) + ": " + what + " " + std::to_string(i) + " out of range (" +
+            std::to_string(limit) + ")");
 }
 
 float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) const
@@ -276,7 +245,7 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
     return static_cast<float>(d);
 }
 
-float ValueCursor::number(const char* what)
+float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone)
         return checkedFloat(floatItem(doc_.stream, at, doc_.floatBytes), at, what);

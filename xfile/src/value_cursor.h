@@ -4,8 +4,10 @@
 // infinity is an error that names the object, the value and the place.
 #pragma once
 
+#include "decimal_float.h"
 #include "document.h"
 #include "parse_error.h"
+#include "text_chars.h"
 
 #include <memory>
 #include <optional>
@@ -25,12 +27,38 @@ public:
     // Where the next value starts; where the last one started when none is left.
     uint32_t where();
 
-    uint32_t integer(const char* what);
+    // The values most objects are made of are read here, inline, where they
+    // are plain number words of a text file; the rest goes the long way.
+    uint32_t integer(const char* what) { return takeInteger(what).first; }
     // A count of items that take at least `valuesPerItem` values each: refused
     // when the rest of the object cannot hold them, before anyone allocates for it.
-    uint32_t count(const char* what, size_t valuesPerItem);
-    uint32_t index(const char* what, uint32_t limit);
-    float number(const char* what);
+    uint32_t count(const char* what, size_t valuesPerItem)
+    {
+        const auto [n, at] = takeInteger(what);
+        if (n > remaining() / valuesPerItem)
+            throwTooMany(what, n, valuesPerItem, at);
+        return n;
+    }
+    uint32_t index(const char* what, uint32_t limit)
+    {
+        const auto [i, at] = takeInteger(what);
+        if (i >= limit)
+            throwOutOfRange(what, i, limit, at);
+        return i;
+    }
+    float number(const char* what)
+    {
+        if (const size_t at = plainTextStart(); at != std::string_view::npos) {
+            const char* const begin = text_.data() + at;
+            const char* const end = text_.data() + text_.size();
+            float f = 0;
+            if (const char* stop = plainFloat(begin, end, f); stop && (stop == end || text_chars::endsWord(*stop))) {
+                tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
+                return f;
+            }
+        }
+        return numberTheLongWay(what);
+    }
     std::string string(const char* what);
 
 private:
@@ -62,10 +90,50 @@ private:
     // Text: where the next value starts when it is a number word after space
     // and separators, as most values are (nothing taken yet); npos otherwise.
     size_t nextTextNumber();
+    // nextTextNumber within the current run; npos where a new run starts (or anything else).
+    size_t plainTextStart()
+    {
+        if (next_ || runLeft_ == 0 || text_.empty())
+            return std::string_view::npos;
+        using namespace text_chars;
+        pos_ = skipSpaceAndSeparators(text_, pos_);
+        return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
+    }
     // The number at `at`, which ends at `end`, is taken.
-    void tookTextNumber(size_t at, size_t end);
+    void tookTextNumber(size_t at, size_t end)
+    {
+        pos_ = end;
+        --left_;
+        --runLeft_;
+        ++decoded_;
+        last_ = static_cast<uint32_t>(at);
+    }
+    // The integer word at `at`, if it is digits after a '+' if any: taken, and true.
+    // Up to 19 digits cannot wrap around; more go the long way.
+    bool takePlainInteger(size_t at, uint32_t& value)
+    {
+        const char* const first = text_.data() + (text_[at] == '+' ? at + 1 : at);
+        const char* const end = text_.data() + text_.size();
+        uint64_t n = 0;
+        const char* const stop = readDigits(first, end, n);
+        if (stop == first || stop - first > 19 || n > UINT32_MAX || (stop != end && !text_chars::endsWord(*stop)))
+            return false;
+        tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
+        value = static_cast<uint32_t>(n);
+        return true;
+    }
     // An integer value and where it starts.
-    std::pair<uint32_t, uint32_t> takeInteger(const char* what);
+    std::pair<uint32_t, uint32_t> takeInteger(const char* what)
+    {
+        uint32_t n = 0;
+        if (const size_t at = plainTextStart(); at != std::string_view::npos && takePlainInteger(at, n))
+            return {n, static_cast<uint32_t>(at)};
+        return takeIntegerTheLongWay(what);
+    }
+    std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
+    float numberTheLongWay(const char* what);
+    [[noreturn]] void throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const;
+    [[noreturn]] void throwOutOfRange(const char* what, uint32_t i, uint32_t limit, uint32_t at) const;
     void startRun();
     bool fill();  // reads the next value into next_; false when the object has none left
     bool fillFromLexer();
