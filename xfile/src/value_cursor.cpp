@@ -208,8 +208,6 @@ uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
 
 std::pair<uint32_t, uint32_t> ValueCursor::takeIntegerTheLongWay(const char* what)
 {
-    if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
-        return {integerItem(doc_.stream, at), at};
     uint32_t n = 0;
     if (const size_t at = nextTextNumber(); at != std::string_view::npos && takePlainInteger(at, n))
         return {n, static_cast<uint32_t>(at)};
@@ -247,8 +245,6 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
 
 float ValueCursor::numberTheLongWay(const char* what)
 {
-    if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone)
-        return checkedFloat(floatItem(doc_.stream, at, doc_.floatBytes), at, what);
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
         float f = 0;
         const char* const begin = text_.data() + at;

@@ -4,11 +4,14 @@
 // infinity is an error that names the object, the value and the place.
 #pragma once
 
+#include "binary_lexer.h"
 #include "decimal_float.h"
 #include "document.h"
 #include "parse_error.h"
 #include "text_chars.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +51,12 @@ public:
     }
     float number(const char* what)
     {
+        if (const uint32_t at = takeListItem(TokenKind::FloatList); at != kNone) {
+            const double d = floatItem(doc_.stream, at, doc_.floatBytes);
+            if (std::fabs(d) <= std::numeric_limits<float>::max())  // not for NaN either
+                return static_cast<float>(d);
+            return checkedFloat(d, at, what);
+        }
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
             const char* const begin = text_.data() + at;
             const char* const end = text_.data() + text_.size();
@@ -125,6 +134,8 @@ private:
     // An integer value and where it starts.
     std::pair<uint32_t, uint32_t> takeInteger(const char* what)
     {
+        if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
+            return {integerItem(doc_.stream, at), at};
         uint32_t n = 0;
         if (const size_t at = plainTextStart(); at != std::string_view::npos && takePlainInteger(at, n))
             return {n, static_cast<uint32_t>(at)};
