@@ -107,7 +107,16 @@ void copy(Blend b, int threads, KeyFrameVertex* block, int count)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    constexpr const char* kUsage = "usage: morvane_threads_bench [ROUNDS]   (rounds per measurement, default 5)\n";
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (argc > 2 || rounds < 1) {
+        std::fprintf(stderr, "morvane_threads_bench: a positive number of rounds expected\n%s", kUsage);
+        return 2;
+    }
     std::printf("%-10s %9s %7s | %10s %9s | %10s %9s | %10s\n", "blend", "vertices", "threads", "blend GB/s",
         "speed-up", "copy GB/s", "speed-up", "blend/copy");
     for (int count : sizes) {

@@ -236,17 +236,20 @@ double writerRate(const xfile::SourceMesh& mesh, xfile::Format format, int repea
     return best;
 }
 
+// "1,10,50": sizes in MB; empty where any item is not a positive number.
 std::vector<size_t> parseSizes(const char* text)
 {
     std::vector<size_t> sizes;
-    for (const char* p = text; *p;) {
+    for (const char* p = text;;) {
         char* end = nullptr;
-        sizes.push_back(std::strtoul(p, &end, 10));
-        p = *end == ',' ? end + 1 : end;
-        if (end == p && *p)
-            break;
+        const unsigned long size = std::strtoul(p, &end, 10);
+        if (end == p || size == 0 || (*end != ',' && *end != '\0'))
+            return {};
+        sizes.push_back(size);
+        if (*end == '\0')
+            return sizes;
+        p = end + 1;
     }
-    return sizes;
 }
 
 }  // namespace
@@ -259,13 +262,32 @@ int main(int argc, char** argv)
     std::vector<size_t> sizes {1, 10, 50, 200};
     int repeat = 3;
     fs::path folder;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--sizes") == 0)
-            sizes = parseSizes(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--repeat") == 0)
-            repeat = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--folder") == 0)
-            folder = argv[i + 1];
+    constexpr const char* kUsage = "usage: bench_xfile_assimp [--sizes 1,10,50,200] [--repeat 3] [--folder DIR]\n"
+                                   "  --sizes   mesh sizes in MB, comma-separated\n"
+                                   "  --repeat  reads of each file by each reader\n"
+                                   "  --folder  where the files are written (default: a new temporary folder)\n";
+    for (int i = 1; i < argc; i += 2) {
+        const char* option = argv[i];
+        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (value && std::strcmp(option, "--sizes") == 0)
+            sizes = parseSizes(value);
+        else if (value && std::strcmp(option, "--repeat") == 0)
+            repeat = std::max(1, std::atoi(value));
+        else if (value && std::strcmp(option, "--folder") == 0)
+            folder = value;
+        else {
+            std::fprintf(stderr, "bench_xfile_assimp: %s %s\n%s", value ? "unknown option" : "a value expected after",
+                option, kUsage);
+            return 2;
+        }
+    }
+    if (sizes.empty()) {
+        std::fprintf(stderr, "bench_xfile_assimp: --sizes needs sizes in MB, such as 1,10\n");
+        return 2;
     }
     const bool ownFolder = folder.empty();
     if (ownFolder) {
