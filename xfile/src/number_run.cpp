@@ -1,13 +1,15 @@
 #include "number_run.h"
 
+#include "number_blocks.h"
 #include "text_chars.h"
-
-#include <bit>
-#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define XFILE_NUMBER_RUN_SSE2 1
+#elif defined(__aarch64__) && defined(__ARM_NEON) && defined(__BYTE_ORDER__) &&                                        \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#include <arm_neon.h>
+#define XFILE_NUMBER_RUN_NEON 1
 #endif
 
 namespace xfile::detail {
@@ -60,95 +62,17 @@ bool stepOverWord(std::string_view text, size_t& pos, uint32_t& count)
     return true;
 }
 
-// A block of 64 bytes as masks, bit i for byte i.
-struct BlockClasses {
-    uint64_t number = 0;    // digits, '.', '+', '-', 'e', 'E'
-    uint64_t space = 0;     // space and ',' ';', as skipSpaceAndSeparators skips them
-    uint64_t dot = 0;       // '.'
-    uint64_t sign = 0;      // '+' '-'
-    uint64_t exponent = 0;  // 'e' 'E'
-};
-
-constexpr size_t kBlock = 64;
-
-int countOnes(uint64_t x)
-{
-#if defined(__POPCNT__)
-    return std::popcount(x);
-#else
-    // Without the instruction some compilers call a library function for std::popcount.
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
-#endif
-}
-
-enum class BlockEnd { Next, RunEnds, ByteWise };
-
-// Counts the number words of the block at `pos` that end before its last space
-// byte, as long as only number bytes and space come before it, and moves `pos`
-// past that space. Where one of those words is malformed, the run ends at it.
-// Where the block holds no such word, the byte-wise step must take the next one.
-//
-// A word is a run of number bits. Marks inside words are found with carries:
-// word + marks clears each marked bit's word from the mark to its end, so
-// word & ~(word + marks) holds the mark and the rest of its word, and misses a
-// second mark in the same word.
-BlockEnd scanBlock(const BlockClasses& c, size_t& pos, uint32_t& count)
-{
-    const uint64_t other = ~(c.number | c.space);
-    const uint64_t beforeOther = (other - 1) & ~other;  // all bits when there is no other byte
-    const uint64_t spaces = c.space & beforeOther;
-    if (spaces == 0)
-        return BlockEnd::ByteWise;
-    const int lastSpace = 63 - std::countl_zero(spaces);
-    const uint64_t region = ~uint64_t {0} >> (63 - lastSpace);
-    const uint64_t word = c.number & region;
-    const uint64_t dot = c.dot & word;
-    const uint64_t sign = c.sign & word;
-    const uint64_t exponent = c.exponent & word;
-    const uint64_t first = word & ~(word << 1);  // the block starts where a word may start
-    const uint64_t last = word & ~(word >> 1);   // a space byte follows each word of the region
-
-    const uint64_t fromDot = word & ~(word + dot);
-    uint64_t bad = (dot & ~fromDot)  // a second '.'
-        | (sign & ~(first | exponent << 1));
-    uint64_t mantissaEnd = last;
-    if (exponent != 0) {
-        const uint64_t fromExponent = word & ~(word + exponent);
-        const uint64_t digit = word & ~(dot | sign | exponent);
-        bad |= (exponent & ~fromExponent)    // a second 'e'
-            | (dot & fromExponent)           // '.' in the exponent
-            | (last & fromExponent & ~digit) // an exponent without digits
-            | (first & exponent);            // a word that starts with 'e'
-        const uint64_t mantissa = word & ~fromExponent;
-        mantissaEnd = mantissa & ~(mantissa >> 1);
-    }
-    // A mantissa without digits: a lone sign, '.' alone or after a sign.
-    bad |= (mantissaEnd & sign) | (mantissaEnd & dot & (first | sign << 1));
-
-    if (bad == 0) {
-        count += static_cast<uint32_t>(countOnes(first));
-        pos += static_cast<size_t>(lastSpace) + 1;
-        return BlockEnd::Next;
-    }
-    const uint64_t upToBad = bad ^ (bad - 1);
-    const int badStart = 63 - std::countl_zero(first & upToBad);
-    count += static_cast<uint32_t>(countOnes(first & ((uint64_t {1} << badStart) - 1)));
-    pos += static_cast<size_t>(badStart);
-    return BlockEnd::RunEnds;
-}
-
-// The run with `classify(bytes)` giving the masks of 64 bytes.
-template <typename Classify>
-NumberRun runByBlocks(std::string_view text, size_t pos, Classify classify)
+// The run, with `scan` taking blocks of 64 bytes while it can.
+template <typename Scan>
+NumberRun runByBlocks(std::string_view text, size_t pos, Scan scan)
 {
     NumberRun run;
     bool more = true;
-    while (more && text.size() - pos >= kBlock) {
-        switch (scanBlock(classify(text.data() + pos), pos, run.count)) {
-        case BlockEnd::Next:
+    while (more) {
+        switch (scan(text, pos, run.count)) {
+        case BlockEnd::Next:  // fewer than 64 bytes are left
+            while (stepOverWord(text, pos, run.count)) { }
+            more = false;
             break;
         case BlockEnd::RunEnds:
             more = false;
@@ -158,130 +82,169 @@ NumberRun runByBlocks(std::string_view text, size_t pos, Classify classify)
             break;
         }
     }
-    // Fewer than 64 bytes are left.
-    while (more && stepOverWord(text, pos, run.count)) { }
     run.end = pos;
     return run;
 }
 
-// Bytes as 64-bit integers: the high bit of each byte that is of a class.
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kHigh = 0x8080808080808080u;
-constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
-
-uint64_t byteIs(uint64_t bytes, uint8_t value)
-{
-    const uint64_t x = bytes ^ (kOnes * value);
-    return ~(((x & kLow) + kLow) | x) & kHigh;
-}
-
-// Bytes in [lo, hi], both below 0x80.
-uint64_t byteIn(uint64_t bytes, uint64_t low7, uint8_t lo, uint8_t hi)
-{
-    const uint64_t atLeastLo = low7 + kOnes * (0x80u - lo);
-    const uint64_t aboveHi = low7 + kOnes * (0x7Fu - hi);
-    return atLeastLo & ~aboveHi & ~bytes & kHigh;
-}
-
-// The high bits of 8 bytes as 8 bits, byte 0 in bit 0.
-uint64_t gatherHighBits(uint64_t high)
-{
-    return ((high >> 7) * 0x0102040810204080u) >> 56;
-}
-
-uint64_t loadLittleEndian(const char* p)
-{
-    uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    if constexpr (std::endian::native == std::endian::big) {
-        uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i)
-            swapped |= ((x >> (8 * i)) & 0xFF) << (56 - 8 * i);
-        x = swapped;
-    }
-    return x;
-}
-
-BlockClasses classifyPortable(const char* p)
-{
-    BlockClasses c;
-    for (size_t i = 0; i < kBlock; i += 8) {
-        const uint64_t bytes = loadLittleEndian(p + i);
-        const uint64_t low7 = bytes & kLow;
-        const uint64_t digit = byteIn(bytes, low7, '0', '9');
-        const uint64_t dot = byteIs(bytes, '.');
-        const uint64_t sign = byteIs(bytes, '+') | byteIs(bytes, '-');
-        const uint64_t exponent = byteIs(bytes | (kOnes * 0x20), 'e');
-        const uint64_t space = byteIn(bytes, low7, '\t', '\r') | byteIs(bytes, 0) | byteIs(bytes, ' ')
-            | byteIs(bytes, ',') | byteIs(bytes, ';');
-        c.number |= gatherHighBits(digit | dot | sign | exponent) << i;
-        c.space |= gatherHighBits(space) << i;
-        c.dot |= gatherHighBits(dot) << i;
-        c.sign |= gatherHighBits(sign) << i;
-        c.exponent |= gatherHighBits(exponent) << i;
-    }
-    return c;
-}
-
 #if defined(XFILE_NUMBER_RUN_SSE2)
 
-BlockClasses classifySse2(const char* p)
-{
-    const __m128i digitBias = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
-    const __m128i digitLimit = _mm_set1_epi8(static_cast<char>(0x80 + 10));
-    const __m128i controlBias = _mm_set1_epi8(static_cast<char>(0x80 - '\t'));
-    const __m128i controlLimit = _mm_set1_epi8(static_cast<char>(0x80 + ('\r' - '\t' + 1)));
-    BlockClasses c;
-    for (size_t i = 0; i < kBlock; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Signed compares after a bias that moves the range to the bottom.
-        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, digitBias), digitLimit);
-        const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-        const __m128i sign
-            = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-        const __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
-        const __m128i blankOrNul
-            = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF))), _mm_setzero_si128());
-        const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(bytes, controlBias), controlLimit);
-        const __m128i separator
-            = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
-        const __m128i space = _mm_or_si128(_mm_or_si128(blankOrNul, control), separator);
-        const __m128i number = _mm_or_si128(_mm_or_si128(digit, dot), _mm_or_si128(sign, exponent));
-        auto bits = [&](__m128i mask) {
-            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(mask))) << i;
-        };
-        c.number |= bits(number);
-        c.space |= bits(space);
-        c.dot |= bits(dot);
-        c.sign |= bits(sign);
-        c.exponent |= bits(exponent);
+struct ClassifySse2 {
+    BlockClasses operator()(const char* p) const
+    {
+        BlockClasses c;
+        uint64_t digit = 0;
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // Ranges by signed compares, after a bias that moves the range to the bottom.
+            const __m128i digits = _mm_cmplt_epi8(
+                _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0'))), _mm_set1_epi8(-128 + 10));
+            const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+            const __m128i sign =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+            const __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+            const __m128i blankOrNul =
+                _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF))), _mm_setzero_si128());
+            const __m128i control = _mm_cmplt_epi8(
+                _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '\t'))), _mm_set1_epi8(-128 + 5));
+            const __m128i separator =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
+            const __m128i space = _mm_or_si128(_mm_or_si128(blankOrNul, control), separator);
+            auto bits = [i](__m128i mask) {
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(mask))) << i;
+            };
+            digit |= bits(digits);
+            c.space |= bits(space);
+            c.dot |= bits(dot);
+            c.sign |= bits(sign);
+            c.exponent |= bits(exponent);
+        }
+        c.number = digit | c.dot | c.sign | c.exponent;
+        return c;
     }
-    return c;
-}
+};
+
+#elif defined(XFILE_NUMBER_RUN_NEON)
+
+struct ClassifyNeon {
+    // The masks of four vectors of 0 or 0xFF bytes: each byte weighed by its
+    // bit, then neighbours added until each byte holds eight.
+    static uint64_t bits(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d)
+    {
+        static const uint8_t kWeights[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+        const uint8x16_t weights = vld1q_u8(kWeights);
+        const uint8x16_t ab = vpaddq_u8(vandq_u8(a, weights), vandq_u8(b, weights));
+        const uint8x16_t cd = vpaddq_u8(vandq_u8(c, weights), vandq_u8(d, weights));
+        const uint8x16_t abcd = vpaddq_u8(ab, cd);
+        return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(abcd, abcd)), 0);
+    }
+
+    BlockClasses operator()(const char* p) const
+    {
+        uint8x16_t digit[4], space[4], dot[4], sign[4], exponent[4];
+        for (int i = 0; i < 4; ++i) {
+            const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const uint8_t*>(p) + 16 * i);
+            digit[i] = vcltq_u8(vsubq_u8(bytes, vdupq_n_u8('0')), vdupq_n_u8(10));
+            dot[i] = vceqq_u8(bytes, vdupq_n_u8('.'));
+            sign[i] = vorrq_u8(vceqq_u8(bytes, vdupq_n_u8('+')), vceqq_u8(bytes, vdupq_n_u8('-')));
+            exponent[i] = vceqq_u8(vorrq_u8(bytes, vdupq_n_u8(0x20)), vdupq_n_u8('e'));
+            const uint8x16_t blankOrNul = vceqq_u8(vandq_u8(bytes, vdupq_n_u8(0xDF)), vdupq_n_u8(0));
+            const uint8x16_t control = vcltq_u8(vsubq_u8(bytes, vdupq_n_u8('\t')), vdupq_n_u8(5));
+            const uint8x16_t separator = vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(',')), vceqq_u8(bytes, vdupq_n_u8(';')));
+            space[i] = vorrq_u8(vorrq_u8(blankOrNul, control), separator);
+        }
+        BlockClasses c;
+        c.space = bits(space[0], space[1], space[2], space[3]);
+        c.dot = bits(dot[0], dot[1], dot[2], dot[3]);
+        c.sign = bits(sign[0], sign[1], sign[2], sign[3]);
+        c.exponent = bits(exponent[0], exponent[1], exponent[2], exponent[3]);
+        c.number = bits(digit[0], digit[1], digit[2], digit[3]) | c.dot | c.sign | c.exponent;
+        return c;
+    }
+};
 
 #endif
 
 }  // namespace
 
-NumberRun numberRunByteWise(std::string_view text, size_t pos)
+bool numberScanAvailable(NumberScan scan)
 {
+    switch (scan) {
+    case NumberScan::ByteWise:
+        return true;
+    case NumberScan::Sse2:
+#if defined(XFILE_NUMBER_RUN_SSE2)
+        return true;
+#else
+        return false;
+#endif
+    case NumberScan::Avx2:
+#if defined(XFILE_NUMBER_RUN_AVX2)
+        static const bool hasAvx2 = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return hasAvx2;
+#else
+        return false;
+#endif
+    case NumberScan::Neon:
+#if defined(XFILE_NUMBER_RUN_NEON)
+        return true;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+NumberRun numberRunBy(NumberScan scan, std::string_view text, size_t pos)
+{
+    switch (scan) {
+    case NumberScan::ByteWise:
+        break;
+    case NumberScan::Sse2:
+#if defined(XFILE_NUMBER_RUN_SSE2)
+        return runByBlocks(text, pos, [](std::string_view t, size_t& p, uint32_t& n) {
+            return scanBlocks(t.data(), t.size(), p, n, ClassifySse2 {});
+        });
+#else
+        break;
+#endif
+    case NumberScan::Avx2:
+#if defined(XFILE_NUMBER_RUN_AVX2)
+        if (numberScanAvailable(NumberScan::Avx2))
+            return runByBlocks(text, pos,
+                [](std::string_view t, size_t& p, uint32_t& n) { return scanBlocksAvx2(t.data(), t.size(), p, n); });
+#endif
+        break;
+    case NumberScan::Neon:
+#if defined(XFILE_NUMBER_RUN_NEON)
+        return runByBlocks(text, pos, [](std::string_view t, size_t& p, uint32_t& n) {
+            return scanBlocks(t.data(), t.size(), p, n, ClassifyNeon {});
+        });
+#else
+        break;
+#endif
+    }
     NumberRun run;
     while (stepOverWord(text, pos, run.count)) { }
     run.end = pos;
     return run;
 }
 
-NumberRun numberRunPortable(std::string_view text, size_t pos)
-{
-    return runByBlocks(text, pos, classifyPortable);
-}
-
 NumberRun numberRun(std::string_view text, size_t pos)
 {
+#if defined(XFILE_NUMBER_RUN_AVX2)
+    if (numberScanAvailable(NumberScan::Avx2))
+        return numberRunBy(NumberScan::Avx2, text, pos);
+#endif
 #if defined(XFILE_NUMBER_RUN_SSE2)
-    return runByBlocks(text, pos, classifySse2);
+    return numberRunBy(NumberScan::Sse2, text, pos);
+#elif defined(XFILE_NUMBER_RUN_NEON)
+    return numberRunBy(NumberScan::Neon, text, pos);
 #else
-    return runByBlocks(text, pos, classifyPortable);
+    // Elsewhere the bytes one at a time beat 64-bit integers as masks.
+    return numberRunBy(NumberScan::ByteWise, text, pos);
 #endif
 }
 

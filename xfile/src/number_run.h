@@ -10,24 +10,29 @@
 
 namespace xfile::detail {
 
+// Where the lexer goes on (past the last number word and the space and
+// separators after it), and how many number words it stepped over.
 struct NumberRun {
-    size_t end = 0;      // where the lexer goes on: past the last number word and what follows it of space and separators
-    uint32_t count = 0;  // number words in the run
+    size_t end = 0;
+    uint32_t count = 0;
 };
 
 // Where the number word at `pos` ends (at a byte that ends words, or at the end
 // of the text), found in the same pass that checks it; npos when it is none.
 size_t numberWordEnd(std::string_view text, size_t pos);
 
+// The ways to find a run: the bytes one at a time, which the others must agree
+// with; or 64 at a time as masks of their classes, made with SSE2, AVX2 or NEON.
+enum class NumberScan { ByteWise, Sse2, Avx2, Neon };
+
+// Whether this build and this processor have `scan`.
+bool numberScanAvailable(NumberScan scan);
+
+// The run from `pos` by `scan`; by ByteWise where `scan` is not available.
+NumberRun numberRunBy(NumberScan scan, std::string_view text, size_t pos);
+
 // The run from `pos`, which is where a word may begin (the start of the text, or
-// a byte after a word). Reads 64 bytes at a time where 64 bytes remain.
+// a byte after a word), by the fastest scan available.
 NumberRun numberRun(std::string_view text, size_t pos);
-
-// The same, one byte at a time: what numberRun must agree with.
-NumberRun numberRunByteWise(std::string_view text, size_t pos);
-
-// The same as numberRun with the bytes classified in 64-bit integers: what
-// numberRun does where the processor has no vector instructions it knows.
-NumberRun numberRunPortable(std::string_view text, size_t pos);
 
 }  // namespace xfile::detail
