@@ -16,6 +16,10 @@ namespace xfile::detail {
 
 using namespace text_chars;
 
+namespace {
+
+// Where the number word at `pos` ends (at a byte that ends words, or at the end
+// of the text), found in the same pass that checks it; npos when it is none.
 size_t numberWordEnd(std::string_view text, size_t pos)
 {
     size_t i = pos;
@@ -44,8 +48,6 @@ size_t numberWordEnd(std::string_view text, size_t pos)
     }
     return i == size || endsWord(text[i]) ? i : std::string_view::npos;
 }
-
-namespace {
 
 // One step of the byte-wise run: past space and separators, then over one
 // number word. False where the run ends, with `pos` where it ends.

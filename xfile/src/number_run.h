@@ -17,10 +17,6 @@ struct NumberRun {
     uint32_t count = 0;
 };
 
-// Where the number word at `pos` ends (at a byte that ends words, or at the end
-// of the text), found in the same pass that checks it; npos when it is none.
-size_t numberWordEnd(std::string_view text, size_t pos);
-
 // The ways to find a run: the bytes one at a time, which the others must agree
 // with; or 64 at a time as masks of their classes, made with SSE2, AVX2 or NEON.
 enum class NumberScan { ByteWise, Sse2, Avx2, Neon };
