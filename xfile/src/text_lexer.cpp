@@ -1,5 +1,6 @@
 #include "text_lexer.h"
 
+#include "number_run.h"
 #include "parse_error.h"
 #include "text_chars.h"
 #include <xfile/xfile.h>
@@ -51,55 +52,11 @@ void TextLexer::skipSpaceAndComments()
     }
 }
 
-namespace {
-
-// Where the word at `pos` ends when it is a decimal number (as isDecimalNumber
-// has it), found in the same pass that checks it; npos when it is none.
-size_t numberWordEnd(std::string_view text, size_t pos)
-{
-    size_t i = pos;
-    const size_t size = text.size();
-    auto digits = [&] {
-        const size_t start = i;
-        while (i < size && isDigit(text[i]))
-            ++i;
-        return i - start;
-    };
-    if (i < size && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t mantissa = digits();
-    if (i < size && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return std::string_view::npos;
-    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < size && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return std::string_view::npos;
-    }
-    return i == size || endsWord(text[i]) ? i : std::string_view::npos;
-}
-
-}  // namespace
-
 uint32_t TextLexer::skipNumbers()
 {
-    uint32_t count = 0;
-    for (;;) {
-        pos_ = skipSpaceAndSeparators(text_, pos_);
-        // Comments and everything else are left to next().
-        if (pos_ >= text_.size() || !startsNumber(text_[pos_]))
-            return count;
-        const size_t end = numberWordEnd(text_, pos_);
-        if (end == std::string_view::npos)
-            return count;  // next() gives it as a BadNumber
-        ++count;
-        pos_ = end;
-    }
+    const NumberRun run = numberRun(text_, pos_);
+    pos_ = run.end;
+    return run.count;
 }
 
 Token TextLexer::next()
