@@ -55,7 +55,7 @@ BlendFn mix_blend(Blend b);
 BlendFn no_prefetch_blend(Blend b);  // the library without prefetches into the caches
 // The Hermite variants of kernel_variants.h (Hermite and HermiteEx only; x86-64).
 #if defined(__x86_64__)
-constexpr int hermite_variant_count = 6;
+constexpr int hermite_variant_count = 14;
 #else
 constexpr int hermite_variant_count = 0;
 #endif

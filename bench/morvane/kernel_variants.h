@@ -23,7 +23,13 @@ struct HermiteVariant {
     const char* what;
     Hermite kernel;
 };
+// The library's loop without the prefetches, built with other flags
+// (hermite_flags_avx2.cpp).
+void hermite_aligned(float* d, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n,
+    const morvane::HermiteWeights& w);
+void hermite_znver3(float* d, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n,
+    const morvane::HermiteWeights& w);
 // The first is the library's loop without the prefetches.
-extern const HermiteVariant hermite_variants[6];
+extern const HermiteVariant hermite_variants[14];
 
 }  // namespace kernel_variants
