@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #ifdef _WIN32
@@ -124,17 +125,20 @@ std::string readAll(const std::filesystem::path& path, std::uintmax_t maxBytes, 
     // Read to the end rather than trusting st_size: files of /proc say 0.
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
     detail::reserveLarge(bytes, expected);
+    // Past the size fstat gave (a file that grows, or says 0), reads go through
+    // a chunk, so that the end of a file of the size it said moves nothing. The
+    // chunk is made at the first such read and never filled in advance: the
+    // read that finds the end touches none of its pages.
+    std::unique_ptr<std::byte[]> chunk;
     for (;;) {
         const std::size_t have = bytes.size();
-        // Up to the size fstat gave, straight into the bytes; past it (a file
-        // that grows, or says 0) through a chunk, so that the end of a file of
-        // the size it said moves nothing.
         const bool within = have < expected;
         const std::size_t want = within ? expected - have : kChunkBytes;
-        std::vector<std::byte> chunk(within ? 0 : want);
         if (within)
             bytes.resize(have + want);
-        std::byte* into = within ? bytes.data() + have : chunk.data();
+        else if (!chunk)
+            chunk.reset(new std::byte[kChunkBytes]);
+        std::byte* into = within ? bytes.data() + have : chunk.get();
         const ssize_t got = ::read(file.get(), into, want);
         if (got < 0) {
             bytes.resize(have);
@@ -145,7 +149,7 @@ std::string readAll(const std::filesystem::path& path, std::uintmax_t maxBytes, 
         if (within)
             bytes.resize(have + static_cast<std::size_t>(got));
         else
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+            bytes.insert(bytes.end(), chunk.get(), chunk.get() + got);
         if (got == 0)
             return {};
         if (bytes.size() > maxBytes)
