@@ -69,6 +69,9 @@ std::string readAll(const std::filesystem::path& path, std::uintmax_t maxBytes, 
         return "cannot read: " + systemMessage(GetLastError());
     if (static_cast<std::uintmax_t>(size.QuadPart) > maxBytes)
         return "larger than " + sizeText(maxBytes);
+    // Room for the size the file gave and the read that finds its end: a file
+    // of that size is read without moving its bytes.
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart) + kChunkBytes);
     for (;;) {
         const std::size_t have = bytes.size();
         bytes.resize(have + kChunkBytes);
