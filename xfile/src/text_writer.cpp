@@ -1,83 +1,72 @@
 // The text encoding. Floats are written in their shortest form that reads back
 // to the same bits.
+#include "huge_pages.h"
+#include "number_text.h"
 #include "writer_internal.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 namespace xfile::detail {
 namespace {
 
-// The file's bytes: written into a small buffer, which goes into the file's
-// bytes (reserved once for the largest text the mesh can make, pages never
-// written never touched) whenever it fills up.
+// The file's bytes, written straight into the vector that the writer returns.
+// It is reserved once for the most text the mesh can make (on huge pages where
+// the system has them) and grows within that in steps, each zeroed by resize()
+// just before it is written over: pages past the text are never touched. (A
+// step never goes past the reservation, which would move the bytes.)
 class TextOut {
 public:
-    explicit TextOut(size_t most) { bytes_.reserve(most); }
+    explicit TextOut(size_t most)
+    {
+        reserveLarge(bytes_, most);
+        at_ = end_ = start();
+    }
+    // Where the next `bytes` go; advance() takes where they ended.
+    char* room(size_t bytes)
+    {
+        if (static_cast<size_t>(end_ - at_) < bytes)
+            grow(bytes);
+        return at_;
+    }
+    void advance(char* end) { at_ = end; }
     void raw(std::string_view s)
     {
-        if (s.size() > static_cast<size_t>(kRoom - (at_ - buffer_.get()))) {
-            flush();
-            if (s.size() > kRoom) {
-                const auto* p = reinterpret_cast<const std::byte*>(s.data());
-                bytes_.insert(bytes_.end(), p, p + s.size());
-                return;
-            }
-        }
-        std::memcpy(at_, s.data(), s.size());
+        std::memcpy(room(s.size()), s.data(), s.size());
         at_ += s.size();
     }
-    void number(float v)
-    {
-        room(32);
-        at_ = std::to_chars(at_, at_ + 32, v).ptr;
-    }
-    void number(uint32_t v)
-    {
-        room(16);
-        at_ = std::to_chars(at_, at_ + 16, v).ptr;
-    }
-    void byte(char c)
-    {
-        room(1);
-        *at_++ = c;
-    }
+    void number(float v) { at_ = writeShortest(room(kNumberRoom), v); }
+    void number(uint32_t v) { at_ = writeDecimal(room(kNumberRoom), v); }
     // "a;b;c;" - the members of one record.
     template <size_t N>
     void record(const std::array<float, N>& values)
     {
         for (float v : values) {
             number(v);
-            byte(';');
+            raw(";");
         }
     }
-    // Items of an array end with ",", the last with ";".
-    void itemEnd(size_t i, size_t count) { raw(i + 1 < count ? ",\n" : ";\n"); }
     std::vector<std::byte> take()
     {
-        flush();
+        bytes_.resize(static_cast<size_t>(at_ - start()));
         return std::move(bytes_);
     }
 
 private:
-    static constexpr ptrdiff_t kRoom = 1 << 16;
-    void room(ptrdiff_t bytes)
+    static constexpr size_t kStep = 1 << 16;
+    char* start() { return reinterpret_cast<char*>(bytes_.data()); }
+    void grow(size_t bytes)
     {
-        if (kRoom - (at_ - buffer_.get()) < bytes)
-            flush();
-    }
-    void flush()
-    {
-        const auto* p = reinterpret_cast<const std::byte*>(buffer_.get());
-        bytes_.insert(bytes_.end(), p, p + (at_ - buffer_.get()));
-        at_ = buffer_.get();
+        const auto used = static_cast<size_t>(at_ - start());
+        bytes_.resize(std::max(used + bytes, std::min(used + kStep, bytes_.capacity())));
+        at_ = start() + used;
+        end_ = start() + bytes_.size();
     }
 
     std::vector<std::byte> bytes_;
-    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kRoom);
-    char* at_ = buffer_.get();
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
 
 // The most text a mesh can make: every float at its longest ("-1.17549435e-38;"),
@@ -93,34 +82,70 @@ size_t mostText(const SourceMesh& mesh)
     return most;
 }
 
-void writeFaces(TextOut& out, const SourceMesh& mesh, const char* indent)
+// The items of an array, each on a line of its own after `indent` (one or two
+// spaces), written by item(p, i) at p, which returns their end; every item ends
+// with ",", the last with ";". The lines are the bulk of a file, so each is
+// written with one check of the room.
+template <typename Item>
+void writeItems(TextOut& out, size_t count, int indent, Item item)
 {
-    out.raw(indent);
+    // The indent, then "3;" and three indices or three floats ("-1.2345678e-38;"), then ",\n".
+    constexpr size_t kLongestLine = 2 + 2 + 3 * 16 + 2;
+    for (size_t i = 0; i < count; ++i) {
+        char* p = out.room(kLongestLine + kNumberRoom);
+        std::memcpy(p, "  ", 2);
+        p = item(p + indent, i);
+        p[0] = i + 1 < count ? ',' : ';';
+        p[1] = '\n';
+        out.advance(p + 2);
+    }
+}
+
+// "a;" at p.
+char* putMember(char* p, float v)
+{
+    p = writeShortest(p, v);
+    *p = ';';
+    return p + 1;
+}
+
+// "a;b;c;" at p, unrolled: the exit of a loop among the floats' own branches
+// would be mispredicted as often as not.
+template <size_t N>
+char* putRecord(char* p, const std::array<float, N>& values)
+{
+    static_assert(N == 2 || N == 3);
+    p = putMember(p, values[0]);
+    p = putMember(p, values[1]);
+    if constexpr (N == 3)
+        p = putMember(p, values[2]);
+    return p;
+}
+
+void writeFaces(TextOut& out, const SourceMesh& mesh, int indent)
+{
+    out.raw(std::string_view("  ", indent));
     out.number(static_cast<uint32_t>(mesh.triangles.size()));
     out.raw(";\n");
-    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
-        out.raw(indent);
-        out.raw("3;");
+    writeItems(out, mesh.triangles.size(), indent, [&](char* p, size_t t) {
+        std::memcpy(p, "3;", 2);
+        p += 2;
         for (size_t c = 0; c < 3; ++c) {
-            out.number(mesh.triangles[t][c]);
-            out.byte(c < 2 ? ',' : ';');
+            p = writeDecimal(p, mesh.triangles[t][c]);
+            *p++ = c < 2 ? ',' : ';';
         }
-        out.itemEnd(t, mesh.triangles.size());
-    }
+        return p;
+    });
     if (mesh.triangles.empty())
         out.raw(";\n");
 }
 
-void writeVectors(TextOut& out, const std::vector<std::array<float, 3>>& vectors, const char* indent)
+void writeVectors(TextOut& out, const std::vector<std::array<float, 3>>& vectors, int indent)
 {
-    out.raw(indent);
+    out.raw(std::string_view("  ", indent));
     out.number(static_cast<uint32_t>(vectors.size()));
     out.raw(";\n");
-    for (size_t i = 0; i < vectors.size(); ++i) {
-        out.raw(indent);
-        out.record(vectors[i]);
-        out.itemEnd(i, vectors.size());
-    }
+    writeItems(out, vectors.size(), indent, [&](char* p, size_t i) { return putRecord(p, vectors[i]); });
     if (vectors.empty())
         out.raw(";\n");
 }
@@ -154,23 +179,19 @@ std::vector<std::byte> writeText(const SourceMesh& mesh)
 {
     TextOut out(mostText(mesh));
     out.raw("xof 0303txt 0032\n\nMesh {\n");
-    writeVectors(out, mesh.positions, " ");
-    writeFaces(out, mesh, " ");
+    writeVectors(out, mesh.positions, 1);
+    writeFaces(out, mesh, 1);
     if (!mesh.normals.empty()) {
         out.raw("\n MeshNormals {\n");
-        writeVectors(out, mesh.normals, "  ");
-        writeFaces(out, mesh, "  ");  // normal k belongs to vertex k
+        writeVectors(out, mesh.normals, 2);
+        writeFaces(out, mesh, 2);  // normal k belongs to vertex k
         out.raw(" }\n");
     }
     if (!mesh.texCoords.empty()) {
         out.raw("\n MeshTextureCoords {\n  ");
         out.number(static_cast<uint32_t>(mesh.texCoords.size()));
         out.raw(";\n");
-        for (size_t i = 0; i < mesh.texCoords.size(); ++i) {
-            out.raw("  ");
-            out.record(mesh.texCoords[i]);
-            out.itemEnd(i, mesh.texCoords.size());
-        }
+        writeItems(out, mesh.texCoords.size(), 2, [&](char* p, size_t i) { return putRecord(p, mesh.texCoords[i]); });
         if (mesh.texCoords.empty())
             out.raw(";\n");
         out.raw(" }\n");
@@ -181,11 +202,8 @@ std::vector<std::byte> writeText(const SourceMesh& mesh)
         out.raw(";\n  ");
         out.number(static_cast<uint32_t>(mesh.triangleMaterials.size()));
         out.raw(";\n");
-        for (size_t t = 0; t < mesh.triangleMaterials.size(); ++t) {
-            out.raw("  ");
-            out.number(mesh.triangleMaterials[t]);
-            out.itemEnd(t, mesh.triangleMaterials.size());
-        }
+        writeItems(out, mesh.triangleMaterials.size(), 2,
+            [&](char* p, size_t t) { return writeDecimal(p, mesh.triangleMaterials[t]); });
         if (mesh.triangleMaterials.empty())
             out.raw("  ;\n");
         for (const Material& m : mesh.materials)
