@@ -41,7 +41,7 @@ constexpr size_t kBlock = 64;
 #if defined(__GNUC__)
     return __builtin_clzll(x);
 #else
-    return leadingZeros(x);
+    return std::countl_zero(x);
 #endif
 }
 
