@@ -87,9 +87,7 @@ inline size_t ValueCursor::nextTextNumber()
         return std::string_view::npos;
     if (runLeft_ == 0)
         startRun();
-    using namespace text_chars;
-    pos_ = skipSpaceAndSeparators(text_, pos_);
-    return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
+    return plainTextStart();
 }
 
 bool ValueCursor::fill()
