@@ -43,8 +43,6 @@ std::string number(double value)
     return text.str();
 }
 
-using Position = std::array<float, 3>;
-
 // Positions of the vertex buffer, whatever else each vertex holds.
 std::vector<Position> positionsOf(const xfile::Mesh& mesh)
 {
@@ -55,26 +53,6 @@ std::vector<Position> positionsOf(const xfile::Mesh& mesh)
     for (size_t v = 0; v < positions.size(); ++v)
         std::memcpy(positions[v].data(), mesh.vertices.data() + v * stride, sizeof(Position));
     return positions;
-}
-
-double boxDiagonal(const std::vector<Position>& positions)
-{
-    if (positions.empty())
-        return 0;
-    Position low = positions.front();
-    Position high = positions.front();
-    for (const Position& p : positions) {
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], p[k]);
-            high[k] = std::max(high[k], p[k]);
-        }
-    }
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double d = static_cast<double>(high[k]) - low[k];
-        sum += d * d;
-    }
-    return std::sqrt(sum);
 }
 
 struct LoadedFile {
@@ -181,28 +159,11 @@ int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, Report& re
                 continue;  // two files make one pair, not two
             if (!from.mesh || !to.mesh || from.mesh->vertexCount != to.mesh->vertexCount)
                 continue;
-            const auto a = positionsOf(*from.mesh);
-            const auto b = positionsOf(*to.mesh);
-            const double size = std::max(boxDiagonal(a), boxDiagonal(b));
-            size_t worst = 0;
-            double worstStep = -1;
-            for (size_t v = 0; v < a.size() && v < b.size(); ++v) {
-                double sum = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const double d = static_cast<double>(a[v][k]) - b[v][k];
-                    sum += d * d;
-                }
-                if (sum > worstStep) {
-                    worstStep = sum;
-                    worst = v;
-                }
-            }
-            const double step = std::sqrt(std::max(0.0, worstStep));
-            // NaN sizes or steps count as implausible too.
-            if (!(step <= kLargestPlausibleStep * size))
+            const KeyFrameStep step = largestStep(positionsOf(*from.mesh), positionsOf(*to.mesh));
+            if (!step.plausible())
                 problem(to.path,
-                    "vertex " + std::to_string(worst) + " moves " + number(step) + " from " + from.path.string() +
-                        ", " + number(size > 0 ? 100.0 * step / size : 0.0) +
+                    "vertex " + std::to_string(step.vertex) + " moves " + number(step.step) + " from " +
+                        from.path.string() + ", " + number(step.percentOfSize()) +
                         "% of the model's size: the vertex order differs");
         }
     }

@@ -3,6 +3,7 @@
 // whatever the file holds and pairs vertices by index across all files.
 #pragma once
 
+#include "check/key_frame_steps.h"
 #include "check/report.h"
 
 #include <filesystem>
@@ -17,10 +18,9 @@ inline constexpr int kFitToPlay = 0;
 inline constexpr int kNotFit = 1;
 inline constexpr int kUsageError = 2;
 
-// A vertex that moves by more than this share of the model's size (its
-// bounding-box diagonal) between consecutive key frames is taken as a sign
-// that the two files order their vertices differently.
-inline constexpr double kLargestPlausibleStep = 0.4;
+// A vertex that moves by more than kLargestPlausibleStep of the model's size
+// between consecutive key frames is taken as a sign that the two files order
+// their vertices differently (key_frame_steps.h).
 
 // The viewer's key-frame files inside `folder`, in playing order.
 std::vector<std::filesystem::path> viewerFilesIn(const std::filesystem::path& folder);
