@@ -24,9 +24,30 @@
 #include <xfile/file_bytes.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace keyframes::gltf {
+
+// What a prepared import keeps: the model and everything made of it that the poses are built from.
+struct PreparedImport::State {
+    explicit State(const std::string& program) : budget(program) { }
+    ImportBudget budget;
+    std::string name;  // escaped, for messages
+    tinygltf::Model model;
+    std::unique_ptr<AccessorReader> reader;
+    MeshChoice choice;
+    std::optional<MeshGeometry> geometry;
+    AnimationTrack track;
+    KeyFrameWeights weights;
+    std::unique_ptr<PoseParts> parts;  // refers to `geometry`
+    std::map<int, OutputFile> textures;
+    std::uint64_t held = 0;
+    std::vector<std::string> notes;
+};
+
 namespace {
 
 // A failure of the sink: its message goes out as it is.
@@ -34,33 +55,18 @@ struct SinkFailure {
     std::string message;
 };
 
-// The last step: each pose built and handed to the sink in playing order, then the textures.
-void writeSet(
-    const PoseParts& parts, const KeyFrameWeights& weights, ImportedMaterials& materials, const ImportSink& sink)
-{
-    for (int f = 0; f < keyset::kFileCount; ++f) {
-        const xfile::SourceMesh mesh = buildPose(parts, weights[static_cast<size_t>(f)]);
-        if (std::string problem = xfile::validate(mesh); !problem.empty())
-            fail("key frame " + std::to_string(f) + " cannot be written: " + problem);
-        if (std::string failed = sink.pose(f, mesh); !failed.empty())
-            throw SinkFailure {failed};
-    }
-    for (auto& [image, file] : materials.textures)
-        if (std::string failed = sink.texture(std::move(file)); !failed.empty())
-            throw SinkFailure {failed};
-}
-
 // What was chosen, and what was left out.
-void noteImport(const tinygltf::Model& model, const MeshChoice& choice, const MeshGeometry& geometry,
-    const AnimationTrack& track, const PoseParts& parts, bool textured, std::vector<std::string>& notes)
+void noteImport(const PreparedImport::State& s, bool textured, std::vector<std::string>& notes)
 {
-    const auto& animation = model.animations[static_cast<size_t>(choice.animation)];
-    notes.push_back(meshLabel(model, choice.mesh) + ", " + animationLabel(model, choice.animation) + " (" +
-        interpolationName(track.weights.interpolation) + ", " + shortNumber(track.end) + " s) on node " +
-        std::to_string(choice.node) + ": " + std::to_string(geometry.vertexCount) + " vertices, " +
-        std::to_string(parts.triangles.size()) + " triangles, " + std::to_string(parts.materials.size()) +
+    const tinygltf::Model& model = s.model;
+    const MeshGeometry& geometry = *s.geometry;
+    const auto& animation = model.animations[static_cast<size_t>(s.choice.animation)];
+    notes.push_back(meshLabel(model, s.choice.mesh) + ", " + animationLabel(model, s.choice.animation) + " (" +
+        interpolationName(s.track.weights.interpolation) + ", " + shortNumber(s.track.end) + " s) on node " +
+        std::to_string(s.choice.node) + ": " + std::to_string(geometry.vertexCount) + " vertices, " +
+        std::to_string(s.parts->triangles.size()) + " triangles, " + std::to_string(s.parts->materials.size()) +
         " material(s), " + std::to_string(geometry.targetCount) + " morph target(s); scaled by " +
-        shortNumber(parts.fit.scale));
+        shortNumber(s.parts->fit.scale));
     if (std::any_of(animation.channels.begin(), animation.channels.end(),
             [](const auto& c) { return c.target_path != "weights"; }))
         notes.push_back("the animation also moves nodes; only its morph weights are key-framed");
@@ -71,36 +77,55 @@ void noteImport(const tinygltf::Model& model, const MeshChoice& choice, const Me
         notes.push_back("vertices without normals got smooth normals from each pose's faces");
 }
 
-// The steps after the read, in order.
-void importModel(const tinygltf::Model& model, const ImportOptions& options, ImportBudget& budget,
-    const ImportSink& sink, std::vector<std::string>& notes)
+// The steps after the read, in order, up to the poses' last pass.
+void prepareModel(PreparedImport::State& s, const ImportOptions& options)
 {
-    const MeshChoice choice = chooseMesh(model, options);
-    AccessorReader reader(model, budget);
-    const MeshGeometry geometry = gatherGeometry(model, reader, budget, choice.mesh);
-    const AnimationTrack track = readTrack(model, reader, choice, geometry.targetCount);
-    const Placement placement = placeNode(model, choice.node);
-    const KeyFrameWeights weights = sampleKeyFrames(track, budget);
-    chargePoses(geometry, budget);
-    const PoseFit fit = fitPoses(model, choice.mesh, geometry, weights, placement.world);
+    s.choice = chooseMesh(s.model, options);
+    s.reader = std::make_unique<AccessorReader>(s.model, s.budget);
+    s.geometry.emplace(gatherGeometry(s.model, *s.reader, s.budget, s.choice.mesh));
+    const MeshGeometry& geometry = *s.geometry;
+    s.track = readTrack(s.model, *s.reader, s.choice, geometry.targetCount);
+    const Placement placement = placeNode(s.model, s.choice.node);
+    s.weights = sampleKeyFrames(s.track, s.budget);
+    const std::uint64_t beforePoses = s.budget.spent();
+    chargePoses(geometry, s.budget);
+    const std::uint64_t poses = s.budget.spent() - beforePoses;
+    const PoseFit fit = fitPoses(s.model, s.choice.mesh, geometry, s.weights, placement.world);
     std::vector<std::array<uint32_t, 3>> triangles = viewerTriangles(geometry, placement);
-    ImportedMaterials materials = readMaterials(model, reader, budget, geometry);
-    const bool textured = !materials.textures.empty();
-    const PoseParts parts {geometry, placement.world, fit, std::move(triangles), std::move(materials.materials)};
-    writeSet(parts, weights, materials, sink);
-    noteImport(model, choice, geometry, track, parts, textured, notes);
+    ImportedMaterials materials = readMaterials(s.model, *s.reader, s.budget, geometry);
+    s.parts = std::make_unique<PoseParts>(
+        PoseParts {geometry, placement.world, fit, std::move(triangles), std::move(materials.materials)});
+    s.textures = std::move(materials.textures);
+    checkPoseSteps(*s.parts, s.weights);
+    s.held = s.budget.spent() - poses;
+}
+
+xfile::SourceMesh validPose(const PreparedImport::State& s, int keyFrame)
+{
+    xfile::SourceMesh mesh = buildPose(*s.parts, s.weights[static_cast<size_t>(keyFrame)]);
+    if (std::string problem = xfile::validate(mesh); !problem.empty())
+        fail("key frame " + std::to_string(keyFrame) + " cannot be written: " + problem);
+    return mesh;
+}
+
+// The last step: each pose built and handed to the sink in playing order, then the textures.
+void writeSet(PreparedImport::State& s, const ImportSink& sink)
+{
+    for (int f = 0; f < keyset::kFileCount; ++f)
+        if (std::string failed = sink.pose(f, validPose(s, f)); !failed.empty())
+            throw SinkFailure {failed};
+    for (auto& [image, file] : s.textures)
+        if (std::string failed = sink.texture(std::move(file)); !failed.empty())
+            throw SinkFailure {failed};
 }
 
 // The boundary of the import: every step's failure, every exception of the
 // glTF reader or of the sink, becomes one message naming the file.
-std::string runImport(std::span<const std::byte> bytes, const std::string& name, const std::filesystem::path& folder,
-    const ImportOptions& options, ImportBudget& budget, const ImportSink& sink, std::vector<std::string>& notes)
+template <typename Steps>
+std::string guarded(const std::string& name, Steps&& steps)
 {
     try {
-        const ConfinedFolder files(folder);
-        tinygltf::Model model;
-        readGltf(bytes, files, budget, model, notes);
-        importModel(model, options, budget, sink, notes);
+        steps();
         return {};
     } catch (const SinkFailure& failure) {
         return failure.message;
@@ -113,6 +138,30 @@ std::string runImport(std::span<const std::byte> bytes, const std::string& name,
     } catch (...) {
         return name + ": the import failed";
     }
+}
+
+// Read, then every step up to the poses' last pass.
+void readAndPrepare(std::span<const std::byte> bytes, const std::filesystem::path& folder, const ImportOptions& options,
+    PreparedImport::State& s)
+{
+    const ConfinedFolder files(folder);
+    readGltf(bytes, files, s.budget, s.model, s.notes);
+    prepareModel(s, options);
+}
+
+std::string runImport(std::span<const std::byte> bytes, const std::string& name, const std::filesystem::path& folder,
+    const ImportOptions& options, const ImportSink& sink, std::vector<std::string>& notes)
+{
+    PreparedImport::State s(options.program);
+    s.budget.addInput(bytes.size());
+    const std::string problem = guarded(name, [&] {
+        readAndPrepare(bytes, folder, options, s);
+        const bool textured = !s.textures.empty();
+        writeSet(s, sink);
+        noteImport(s, textured, s.notes);
+    });
+    notes = std::move(s.notes);
+    return problem;
 }
 
 ImportSink collectInto(ImportedSet& out)
@@ -154,9 +203,7 @@ std::string importGltf(const std::filesystem::path& file, const ImportOptions& o
         std::vector<std::byte> bytes;
         if (std::string problem = readInput(file, bytes); !problem.empty())
             return name + ": " + problem;
-        ImportBudget budget;
-        budget.addInput(bytes.size());
-        return runImport(bytes, name, file.parent_path(), options, budget, sink, notes);
+        return runImport(bytes, name, file.parent_path(), options, sink, notes);
     } catch (...) {
         return escapedText(file.string()) + ": the import failed (out of memory?)";
     }
@@ -179,9 +226,7 @@ std::string importGltfBytes(std::span<const std::byte> bytes, const std::string&
     out = {};
     std::string problem;
     try {
-        ImportBudget budget;
-        budget.addInput(bytes.size());
-        problem = runImport(bytes, escapedText(name), folder, options, budget, collectInto(out), out.notes);
+        problem = runImport(bytes, escapedText(name), folder, options, collectInto(out), out.notes);
     } catch (...) {
         problem = escapedText(name) + ": the import failed (out of memory?)";
     }
@@ -190,6 +235,78 @@ std::string importGltfBytes(std::span<const std::byte> bytes, const std::string&
         out.textures.clear();
     }
     return problem;
+}
+
+PreparedImport::PreparedImport() = default;
+PreparedImport::~PreparedImport() = default;
+
+std::string PreparedImport::prepare(std::vector<std::byte> bytes, const std::string& name,
+    const std::filesystem::path& folder, const ImportOptions& options)
+{
+    state_.reset();
+    try {
+        auto s = std::make_unique<State>(options.program);
+        s->name = escapedText(name);
+        s->budget.addInput(bytes.size());
+        std::string problem = guarded(s->name, [&] {
+            const ConfinedFolder files(folder);
+            readGltf(bytes, files, s->budget, s->model, s->notes);
+            bytes = {};
+            prepareModel(*s, options);
+            noteImport(*s, !s->textures.empty(), s->notes);
+        });
+        if (problem.empty())
+            state_ = std::move(s);
+        return problem;
+    } catch (...) {
+        return escapedText(name) + ": the import failed (out of memory?)";
+    }
+}
+
+std::string PreparedImport::pose(int keyFrame, xfile::SourceMesh& out) const
+{
+    out = {};
+    if (!state_ || keyFrame < 0 || keyFrame >= keyset::kFileCount)
+        return "no key frame " + std::to_string(keyFrame) + " of an import not prepared";
+    return guarded(state_->name, [&] { out = validPose(*state_, keyFrame); });
+}
+
+std::vector<OutputFile> PreparedImport::takeTextures()
+{
+    std::vector<OutputFile> textures;
+    if (state_)
+        for (auto& [image, file] : state_->textures)
+            textures.push_back(std::move(file));
+    if (state_)
+        state_->textures.clear();
+    return textures;
+}
+
+const std::vector<std::string>& PreparedImport::notes() const
+{
+    static const std::vector<std::string> none;
+    return state_ ? state_->notes : none;
+}
+
+std::size_t PreparedImport::vertexCount() const
+{
+    return state_ ? state_->geometry->vertexCount : 0;
+}
+
+std::size_t PreparedImport::triangleCount() const
+{
+    return state_ ? state_->parts->triangles.size() : 0;
+}
+
+const ImportBudget& PreparedImport::budget() const
+{
+    static const ImportBudget none;
+    return state_ ? state_->budget : none;
+}
+
+std::uint64_t PreparedImport::heldBytes() const
+{
+    return state_ ? state_->held : 0;
 }
 
 }  // namespace keyframes::gltf

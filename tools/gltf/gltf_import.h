@@ -19,14 +19,22 @@
 // one at a time and handed on: the import holds one pose, not thirteen.
 // Every failure, and every exception on the way, is one message that names
 // the file; names and text from the file in it are escaped (message_text.h).
+//
+// A receiver that takes the poses at its own pace (the viewer, which makes a
+// key frame of each before it asks for the next) prepares the import
+// (PreparedImport): everything but the poses is done, and every refusal
+// made, before it asks for the first.
 #pragma once
 
+#include "gltf/import_budget.h"
 #include "gltf/output_files.h"
 #include <xfile/xfile.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,8 +42,9 @@
 namespace keyframes::gltf {
 
 struct ImportOptions {
-    int mesh = -1;       // -1: the first mesh with morph targets whose weights an animation plays
-    int animation = -1;  // -1: the first animation that plays that mesh's weights
+    int mesh = -1;                         // -1: the first mesh with morph targets whose weights an animation plays
+    int animation = -1;                    // -1: the first animation that plays that mesh's weights
+    std::string program = "keyframe-gen";  // who reads the file, as a refusal over budget names it
 };
 
 struct ImportedSet {
@@ -63,6 +72,45 @@ std::string importGltf(const std::filesystem::path& file, const ImportOptions& o
 // The same for a file's bytes: `name` for messages, `folder` for the files it refers to.
 std::string importGltfBytes(std::span<const std::byte> bytes, const std::string& name,
     const std::filesystem::path& folder, const ImportOptions& options, ImportedSet& out);
+
+// An import prepared up to its poses, which it then builds one at a time
+// when asked, as often as asked.
+class PreparedImport {
+public:
+    PreparedImport();
+    ~PreparedImport();
+    PreparedImport(const PreparedImport&) = delete;
+    PreparedImport& operator=(const PreparedImport&) = delete;
+
+    // Reads the file's bytes (dropped once read: the import keeps what it
+    // made of them) and does every step but the poses' last: their fit and
+    // their check too. Empty string on success, else the message naming the
+    // file, as importGltf gives it.
+    std::string prepare(std::vector<std::byte> bytes, const std::string& name, const std::filesystem::path& folder,
+        const ImportOptions& options);
+
+    // Key frame `keyFrame` (0 .. keyset::kFileCount - 1) of a prepared
+    // import, built afresh. Empty string on success, else what is wrong,
+    // naming the file.
+    std::string pose(int keyFrame, xfile::SourceMesh& out) const;
+
+    // After a successful prepare: the textures (as PNG, taken once), what was
+    // chosen and left out, and the size of the poses.
+    std::vector<OutputFile> takeTextures();
+    const std::vector<std::string>& notes() const;
+    std::size_t vertexCount() const;
+    std::size_t triangleCount() const;
+    // The budget: its limit and what was charged to it (import_budget.h);
+    // of that, what the import holds while it hands out poses (everything
+    // charged but the passes over the poses: an upper bound).
+    const ImportBudget& budget() const;
+    std::uint64_t heldBytes() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 // File name of the texture made from glTF image `image`.
 std::string importedTextureName(int image);

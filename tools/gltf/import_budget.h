@@ -11,10 +11,12 @@
 // - the buffers and the encoded images as tinygltf holds them;
 // - every accessor read: 4 bytes for each component, as it is held;
 // - every decoded image pixel: 4 bytes (width x height, known before decoding);
-// - the poses, 13 of them built twice (once for the bounding box, once to
-//   hand on): for each vertex 12 bytes in the first pass and 24 in the
-//   second, for each morph target that moves it 12 bytes per attribute
-//   (position, normal) in each pass, 12 for each triangle of each pose;
+// - the poses, 13 of them made three times (their positions for the
+//   bounding box, their positions again for the check of the steps between
+//   them, the whole pose to hand on): for each vertex 12 bytes in each of the
+//   first two passes and 24 in the third, for each morph target that moves it
+//   12 bytes per attribute (position, normal) in each pass, 12 for each
+//   triangle of each pose;
 // - the merge of primitives: 8 bytes for each accessor that names a block.
 // A file as exporters write it (a mesh, its targets, its animation) takes
 // between 10 and 35 bytes per byte of its own, less with more targets; 64
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace keyframes::gltf {
 
@@ -49,6 +52,9 @@ public:
 
 class ImportBudget {
 public:
+    // `program` names who reads the file in the refusal ("keyframe-gen", "Velorin").
+    explicit ImportBudget(std::string program = "keyframe-gen") : program_(std::move(program)) { }
+
     // Input bytes read: the file, a file that a URI names.
     void addInput(std::uint64_t bytes);
     // Charges `count` items of `each` bytes for `what` ("accessor 3", "the
@@ -59,8 +65,13 @@ public:
     std::uint64_t inputBytes() const { return input_; }
     std::uint64_t limit() const;
     std::uint64_t spent() const { return spent_; }
+    const std::string& program() const { return program_; }
+
+    // The refusal of `what`: that it would take more than the program allows for this input.
+    std::string refusal(std::string_view what) const;
 
 private:
+    std::string program_;
     std::uint64_t input_ = 0;
     std::uint64_t spent_ = 0;
 };

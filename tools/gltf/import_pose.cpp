@@ -1,6 +1,8 @@
 #include "gltf/import_pose.h"
 
+#include "check/key_frame_steps.h"
 #include "gltf/import_costs.h"
+#include "gltf/import_labels.h"
 #include "gltf/reference_size.h"
 #include "model/gull_model.h"
 #include "model/smooth_normals.h"
@@ -25,6 +27,26 @@ std::array<float, 3> viewerNormal(const Vec3d& gltfNormal, const NormalTransform
     return {0, 0, kNormalLength};
 }
 
+// Vertex `v` of `block` under `weights`, where the fit puts it: one place for both passes that make positions.
+std::array<float, 3> fittedPosition(
+    const PoseParts& parts, const VertexBlock& block, size_t v, const std::vector<double>& weights)
+{
+    const ReferenceBox& reference = gullReferenceBox();
+    const Vec3d p = gltfToViewer(transformPoint(parts.world, posedPosition(block, v, weights)));
+    std::array<float, 3> position;
+    for (size_t k = 0; k < 3; ++k)
+        position[k] = static_cast<float>((p[k] - parts.fit.from[k]) * parts.fit.scale + reference.centre[k]);
+    return position;
+}
+
+void fittedPositions(const PoseParts& parts, const std::vector<double>& weights, std::vector<Position>& out)
+{
+    out.resize(parts.geometry.vertexCount);
+    for (const VertexBlock& block : parts.geometry.blocks)
+        for (size_t v = 0; v < block.count; ++v)
+            out[block.first + v] = fittedPosition(parts, block, v, weights);
+}
+
 // Vertices that came without normals get smooth ones from the pose's faces.
 void addSmoothNormals(const MeshGeometry& geometry, xfile::SourceMesh& mesh)
 {
@@ -47,6 +69,7 @@ void chargePoses(const MeshGeometry& geometry, ImportBudget& budget)
         for (const VertexBlock& block : geometry.blocks) {
             const std::uint64_t positions = block.movingPositions.size(), normals = block.movingNormals.size();
             budget.spend(block.count, kBoxVertexBytes + kTargetBytes * positions, what);
+            budget.spend(block.count, kCheckVertexBytes + kTargetBytes * positions, what);
             budget.spend(block.count, kPoseVertexBytes + kTargetBytes * (positions + normals), what);
         }
         budget.spend(geometry.triangles.size(), kTriangleBytes, what);
@@ -55,20 +78,36 @@ void chargePoses(const MeshGeometry& geometry, ImportBudget& budget)
     }
 }
 
+void checkPoseSteps(const PoseParts& parts, const KeyFrameWeights& weights)
+{
+    const auto check = [](size_t from, size_t to, const std::vector<Position>& a, const std::vector<Position>& b) {
+        const KeyFrameStep step = largestStep(a, b);
+        if (!step.plausible())
+            fail("from key frame " + std::to_string(from) + " to key frame " + std::to_string(to) + ", vertex " +
+                std::to_string(step.vertex) + " moves " + shortNumber(step.step) + ", " +
+                shortNumber(step.percentOfSize()) + "% of the model's size, which keyframe-check takes for files " +
+                "whose vertex order differs (more than " + shortNumber(100 * kLargestPlausibleStep) +
+                "%): the weights move the mesh too far between the viewer's key frames");
+    };
+    std::vector<Position> previous, current;
+    for (size_t f = 0; f < weights.size(); ++f) {
+        fittedPositions(parts, weights[f], current);
+        if (f > 0)
+            check(f - 1, f, previous, current);
+        std::swap(previous, current);
+    }
+}
+
 xfile::SourceMesh buildPose(const PoseParts& parts, const std::vector<double>& weights)
 {
     const MeshGeometry& geometry = parts.geometry;
-    const ReferenceBox& reference = gullReferenceBox();
     const NormalTransform turn = normalTransform(parts.world);
     xfile::SourceMesh mesh;
     mesh.positions.resize(geometry.vertexCount);
     mesh.normals.resize(geometry.vertexCount);
     for (const VertexBlock& block : geometry.blocks) {
         for (size_t v = 0; v < block.count; ++v) {
-            const Vec3d p = gltfToViewer(transformPoint(parts.world, posedPosition(block, v, weights)));
-            auto& position = mesh.positions[block.first + v];
-            for (size_t k = 0; k < 3; ++k)
-                position[k] = static_cast<float>((p[k] - parts.fit.from[k]) * parts.fit.scale + reference.centre[k]);
+            mesh.positions[block.first + v] = fittedPosition(parts, block, v, weights);
             if (block.normals)
                 mesh.normals[block.first + v] = viewerNormal(posedNormal(block, v, weights), turn);
         }
