@@ -5,9 +5,9 @@
 
 namespace shell {
 
-std::string ImportKeyFrameFile(const std::string& file, MemoryFiles& files)
+std::string ImportKeyFrameFile(const std::string& file, std::shared_ptr<MemoryFiles>& files)
 {
-    files.clear();
+    files.reset();
     return platform::QuotedName(file) + ": glTF files are not supported in this build (Windows)";
 }
 

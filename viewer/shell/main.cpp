@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         std::fflush(stderr);
     };
     // A glTF file is imported before any window opens; its files are then read from memory.
-    shell::MemoryFiles imported;
+    std::shared_ptr<shell::MemoryFiles> imported;
     if (line.options.keyFrameFile) {
         std::string problem;
         try {
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
             shell::CreatePlatform(line.options.windowed ? shell::DesktopWindowDesign() : shell::FrmMainDesign());
         std::unique_ptr<platform::GraphicsSystem> withImported;
         if (line.options.keyFrameFile)
-            withImported = shell::WithMemoryFiles(*platform.graphics, std::move(imported));
+            withImported = shell::WithMemoryFiles(*platform.graphics, imported);
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
         const shell::ViewerPlatform parts {*platform.window, *platform.clock, *platform.programLocation,

@@ -6,7 +6,7 @@ namespace {
 
 class MemoryFilesD3DX final : public platform::D3DX {
 public:
-    MemoryFilesD3DX(std::shared_ptr<platform::D3DX> inner, std::shared_ptr<const MemoryFiles> files)
+    MemoryFilesD3DX(std::shared_ptr<platform::D3DX> inner, std::shared_ptr<MemoryFiles> files)
         : inner_(std::move(inner)), files_(std::move(files))
     {
     }
@@ -24,8 +24,8 @@ public:
 
     platform::MeshLoad LoadMeshFromX(const std::string& path, int32_t options, platform::Device& device) override
     {
-        if (const auto file = files_->find(path); file != files_->end())
-            return inner_->LoadMeshFromXInMemory(file->second, path, options, device);
+        if (files_->Has(path))
+            return inner_->LoadMeshFromXInMemory(files_->Read(path), path, options, device);
         return inner_->LoadMeshFromX(path, options, device);
     }
 
@@ -39,9 +39,9 @@ public:
         int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
         int32_t mipFilter, uint32_t colorKey) override
     {
-        if (const auto file = files_->find(path); file != files_->end())
-            return inner_->CreateTextureFromFileInMemoryEx(
-                device, file->second, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+        if (files_->Has(path))
+            return inner_->CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
+                usage, format, pool, filter, mipFilter, colorKey);
         return inner_->CreateTextureFromFileEx(
             device, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }
@@ -56,13 +56,13 @@ public:
 
 private:
     std::shared_ptr<platform::D3DX> inner_;
-    std::shared_ptr<const MemoryFiles> files_;
+    std::shared_ptr<MemoryFiles> files_;
 };
 
 class MemoryFilesGraphics final : public platform::GraphicsSystem {
 public:
-    MemoryFilesGraphics(platform::GraphicsSystem& inner, MemoryFiles files)
-        : inner_(inner), files_(std::make_shared<const MemoryFiles>(std::move(files)))
+    MemoryFilesGraphics(platform::GraphicsSystem& inner, std::shared_ptr<MemoryFiles> files)
+        : inner_(inner), files_(std::move(files))
     {
     }
 
@@ -78,12 +78,13 @@ public:
 
 private:
     platform::GraphicsSystem& inner_;
-    std::shared_ptr<const MemoryFiles> files_;
+    std::shared_ptr<MemoryFiles> files_;
 };
 
 }  // namespace
 
-std::unique_ptr<platform::GraphicsSystem> WithMemoryFiles(platform::GraphicsSystem& inner, MemoryFiles files)
+std::unique_ptr<platform::GraphicsSystem> WithMemoryFiles(
+    platform::GraphicsSystem& inner, std::shared_ptr<MemoryFiles> files)
 {
     return std::make_unique<MemoryFilesGraphics>(inner, std::move(files));
 }

@@ -23,9 +23,9 @@ TEST(MemoryFiles, PathsItHoldsLoadFromMemoryAndOthersFromTheirFiles)
     p.AddMesh("/disk/a.x", platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}));
     p.AddTexture("/set.glb/skin.png");
     p.AddTexture("/disk/skin.png");
-    MemoryFiles files;
-    files["/set.glb/Vostrane_lores_00.x"] = std::vector<std::byte>(7);
-    files["/set.glb/skin.png"] = std::vector<std::byte>(3);
+    auto files = std::make_shared<HeldFiles>();
+    files->files["/set.glb/Vostrane_lores_00.x"] = std::vector<std::byte>(7);
+    files->files["/set.glb/skin.png"] = std::vector<std::byte>(3);
     const auto graphics = WithMemoryFiles(p.Graphics(), files);
 
     platform::PresentParameters parameters {};
