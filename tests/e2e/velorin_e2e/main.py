@@ -6,6 +6,7 @@
 Scenarios: run, no-morvane, no-morvane-message, missing-keyframe, corrupt-keyframe, keyframe-message,
 fifo-texture, fifo-texture-sigterm (the texture a FIFO), empty-keyframes (--keyframes of an empty folder),
 gltf (--keyframes FILE.glb; --gltf FILE and --vertices N for another file than the exported gull),
+gltf-budget (the peak memory of --keyframes FILE.glb on a large file, and a refusal over budget),
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused

@@ -2,6 +2,7 @@
 
 from .full_screen import (scenario_broken_drawn_mesh, scenario_broken_keyframe, scenario_interrupt,
                           scenario_no_morvane, scenario_run, scenario_zip)
+from .gltf_budget import scenario_gltf_budget
 from .keyframe_sources import scenario_gltf, scenario_installed, scenario_keyframes
 from .messages import (scenario_empty_keyframes, scenario_fifo_texture, scenario_fifo_texture_sigterm,
                        scenario_keyframe_message, scenario_no_morvane_message)
@@ -29,6 +30,7 @@ SCENARIOS = {
     "keyframe-message": (scenario_keyframe_message, False),
     "no-morvane-message": (scenario_no_morvane_message, False),
     "gltf": (scenario_gltf, True),
+    "gltf-budget": (scenario_gltf_budget, True),
 }
 
 # The scenarios of the Windows build under Wine (--wine-prefix).
