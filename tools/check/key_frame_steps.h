@@ -2,8 +2,8 @@
 // vertex that moves by more than kLargestPlausibleStep of the model's size
 // (the larger of the two poses' bounding-box diagonals) is what keyframe-check
 // takes for two files that order their vertices differently; the glTF import
-// refuses a set of its own making that would show it, so that what
-// keyframe-gen writes is what keyframe-check passes.
+// refuses a set of its own making that shows it between two key frames of its
+// animation, so that keyframe-check does not refuse what keyframe-gen wrote.
 #pragma once
 
 #include <array>
