@@ -21,7 +21,8 @@
 // A file as exporters write it (a mesh, its targets, its animation) takes
 // between 10 and 35 bytes per byte of its own, less with more targets; 64
 // leaves room. What the import holds at one time is much less than what it is
-// charged: its input, the accessors' floats and one pose.
+// charged: its input, the accessors' floats and one pose (two poses' positions
+// in the check between key frames).
 #pragma once
 
 #include <cstdint>
