@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -240,6 +241,116 @@ TEST(NumberText, FloatsWithAnEndOnAMultipleOfTenAsStdToChars)
     }
     EXPECT_GT(compare.checked(), 1000000u);
 }
+
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Wide;  // GCC and Clang on 64-bit targets
+
+// The least t >= 0 with l <= (a * t) mod m <= r (0 <= l <= r < m, m at most 2^64),
+// or none: Euclid's algorithm on the window, each step swapping the roles of a and m.
+std::optional<Wide> firstInWindow(Wide a, Wide m, Wide l, Wide r)
+{
+    if (l == 0)
+        return 0;
+    a %= m;
+    if (a == 0)
+        return std::nullopt;
+    const Wide t = (l + a - 1) / a;  // the first multiple of a from l on, before any wrap
+    if (a * t <= r)
+        return t;
+    // No multiple of a lies in [l, r]: a * t - m * y is in it for the least y with
+    // (m * y) mod a in [a - r mod a, a - l mod a].
+    const std::optional<Wide> y = firstInWindow(m % a, a, a - r % a, a - l % a);
+    if (!y)
+        return std::nullopt;
+    const Wide wrapped = (l + m * *y + a - 1) / a;
+    if (a * wrapped - m * *y > r)
+        return std::nullopt;
+    return wrapped;
+}
+
+// floor(frac(value) * 2^64) of the scaled float's factor 2^e * 10^-k, which
+// multiplies the whole number N: frac(N * 2^e * 10^-k) is, to within N * 2^-64,
+// frac(N * theta / 2^64). With k <= 0 it is 5^-k * 2^(e - k) (e - k < 0 here),
+// else 2^(e - k) / 5^k.
+std::optional<uint64_t> scaledFraction(int e, int k)
+{
+    if (k <= 0) {
+        Wide five = 1;
+        for (int i = 0; i < -k; ++i)
+            five *= 5;            // below 2^105 for every float's k
+        const int shift = k - e;  // the fraction's bits: 5^-k / 2^shift
+        if (shift <= 24)          // a fraction of 2^-24 at least, or none: never near
+            return std::nullopt;
+        return static_cast<uint64_t>(shift >= 64 ? five >> (shift - 64) : five << (64 - shift));
+    }
+    Wide five = 1;
+    for (int i = 0; i < k; ++i)
+        five *= 5;
+    if (five <= Wide {1} << 24)  // multiples of 5^-k: never near a whole number but on it
+        return std::nullopt;
+    Wide rest = 1;
+    for (int i = 0; i < e - k; ++i)
+        rest = rest * 2 % five;
+    uint64_t theta = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+        rest *= 2;
+        theta = theta << 1 | uint64_t {rest >= five};
+        if (rest >= five)
+            rest -= five;
+    }
+    return theta;
+}
+
+// Every float whose value or an end of its interval, scaled to its digits and
+// counted in quarters, lies within 2^-24 of a multiple of 1/8 without being one:
+// where the printer's scaled product (34 bits of fraction, the rest dropped, 10^-k
+// rounded up) decides by its last bits which side of a whole number it is on, and
+// where a mask of those bits that is one bit short breaks a single float (bits
+// 0x2162aef2, 4x within 2^-34 of a half). Found by solving
+// (A * t + B) mod 2^64 in a window for each binade, each end and each multiple:
+// no float is left out and none is tried that is not near.
+TEST(NumberText, FloatsWhoseScaledValueLiesNearAQuarterBoundaryAsStdToChars)
+{
+    Comparison compare("near a boundary of the scaled value");
+    constexpr Wide kCircle = Wide {1} << 64;
+    constexpr Wide kHalfWindow = (Wide {1} << 40) + (Wide {1} << 28);  // 2^-24 and the error of theta
+    for (uint32_t biased = 0; biased < 255; ++biased) {
+        const int q = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+        const uint32_t least = biased == 0 ? 1 : kMantissa + 1,
+                       count = (biased == 0 ? kMantissa : 2 * kMantissa) - least;
+        const int k = scalingPower(q, false);
+        for (const int delta : {-2, 0, 2}) {            // the low end, the float, the high end
+            for (int power = 2; power <= 5; ++power) {  // 2^power times the scaled value: 4x near 0, 1/2, 1/4, 1/8
+                // N * 2^(q - 2 + power) * 10^-k with N = 4c + delta, c = least + t.
+                const std::optional<uint64_t> theta = scaledFraction(q - 2 + power, k);
+                if (!theta)
+                    continue;
+                const Wide a = Wide {*theta} * 4 % kCircle;
+                Wide offset =
+                    (Wide {*theta} * (4 * Wide {least} + static_cast<Wide>(static_cast<int64_t>(delta)))) % kCircle;
+                for (uint64_t start = 0; start < count;) {
+                    // (a * t + offset + half) mod 2^64 in [0, 2 * half]
+                    const Wide shifted = (offset + kHalfWindow) % kCircle;
+                    const Wide l = (kCircle - shifted) % kCircle, r = (l + 2 * kHalfWindow) % kCircle;
+                    std::optional<Wide> t = l <= r ? firstInWindow(a, kCircle, l, r) : std::nullopt;
+                    if (l > r) {
+                        const std::optional<Wide> high = firstInWindow(a, kCircle, l, kCircle - 1);
+                        const std::optional<Wide> low = firstInWindow(a, kCircle, 0, r);
+                        t = high && low ? std::min(*high, *low) : high ? high : low;
+                    }
+                    if (!t || start + *t >= count)
+                        break;
+                    const uint64_t found = start + static_cast<uint64_t>(*t);
+                    compare.check(floatBits(least + static_cast<uint32_t>(found), q));
+                    offset = (offset + a * (*t + 1)) % kCircle;
+                    start = found + 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compare.checked(), 500u);
+}
+#endif
 
 // A deterministic sample of all floats, every binade and all kinds of digits:
 // a prime step over the positive floats, from two starts.
