@@ -301,14 +301,17 @@ std::optional<uint64_t> scaledFraction(int e, int k)
     return theta;
 }
 
-// Every float whose value or an end of its interval, scaled to its digits and
-// counted in quarters, lies within 2^-24 of a multiple of 1/8 without being one:
-// where the printer's scaled product (34 bits of fraction, the rest dropped, 10^-k
-// rounded up) decides by its last bits which side of a whole number it is on, and
-// where a mask of those bits that is one bit short breaks a single float (bits
-// 0x2162aef2, 4x within 2^-34 of a half). Found by solving
-// (A * t + B) mod 2^64 in a window for each binade, each end and each multiple:
-// no float is left out and none is tried that is not near.
+// Every float whose value or an end of its interval, scaled to its digits (x),
+// has 4x, 8x, 16x or 32x within 2^-24 of a whole number without being one: 4x
+// (what the printer works in, quarters of a digit) near a multiple of 1/8. There
+// the printer's scaled product (34 bits of fraction, the rest dropped, 10^-k
+// rounded up) decides by its last bits which side of a boundary it is on, and a
+// mask of those bits one bit short breaks a single float (bits 0x2162aef2, whose
+// 4x lies 2^-34.4 above a half). Found by solving (A * t + B) mod 2^64 in a
+// window for each binade, each end and each multiple: no float is left out (the
+// window takes in the error of the 64-bit fraction), and few that are not near
+// are tried. Binades whose scaled values are multiples of 2^-24 or coarser (the
+// exact ones) have no such floats and are passed over.
 TEST(NumberText, FloatsWhoseScaledValueLiesNearAQuarterBoundaryAsStdToChars)
 {
     Comparison compare("near a boundary of the scaled value");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -178,6 +179,8 @@ float exactValue(const std::string& word)
 // bit for bit (the sign of zero too), and the rest of the mesh is as written.
 TEST(DecimalWords, EachReadsAsStdFromChars)
 {
+    // The reader's fast path rounds as the FPU does: to nearest only in the default mode.
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST) << "the words are read in another rounding mode than the default";
     std::mt19937 random(20261222);
     constexpr size_t kWords = 60000;  // a multiple of 3: whole positions
     std::vector<std::string> words;
