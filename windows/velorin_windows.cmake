@@ -154,6 +154,7 @@ if(TARGET velorin-capture AND VELORIN_XVFB AND VELORIN_CONVERT AND VELORIN_TESSE
   # every named scene fails. Name | fault | scenes.
   set(renderer_faults
     "SkippedSubset|skip-subset=4|gull-head,viewer-linear-290deg-3700ms"
+    "DroppedTriangles|drop-last-triangles=4|subsets-head-800ms"
     "ShiftedProjection|shift-projection=0.25|viewer-hermite-0deg-0ms,viewer-catmullrom-137deg-1250ms,viewer-linear-290deg-3700ms,viewer-hermite-62deg-2150ms,viewer-catmullrom-214deg-4480ms,gull-head,textured-floor-default-mip,textured-floor-mipmaps,sphere-scale1-unit,two-lights")
   foreach(fault_case IN LISTS renderer_faults)
     string(REPLACE "|" ";" fault_fields "${fault_case}")

@@ -11,7 +11,10 @@ are those that either renderer draws in another colour than the clear colour
 (black). At least 99.5 % of them must agree within 4/255 on all three channels,
 and the two renderers' counts of drawn pixels must lie within 0.5 % of each
 other. (A pixel drawn in the clear colour itself, as the darkest parts of the
-gull's eyes are at 16 bits, counts as not drawn.) Text is compared by OCR and
+gull's eyes are at 16 bits, counts as not drawn.) The scenes subsets-* draw
+the model's subsets each in a flat colour of its own, and each subset's pixels
+are held to the other renderer's, so that a notch of a few triangles fails
+however small it is against the whole picture. Text is compared by OCR and
 by the bounding box of its pixels; in the viewer's frames the rest of the
 picture is judged as above. The lit spheres are also held to the documented
 lighting, worked out per pixel, over the pixels the GL renderer draws.
@@ -128,6 +131,62 @@ def pixel_figures(a, b, leave_out=None, within=WITHIN, drawn_by=(True, True)):
             if d0 <= within and d1 <= within and d2 <= within:
                 near += 1
     return Figures(drawn_a, drawn_b, drawn, near, difference)
+
+
+# The model's subsets in flat colours (velorin-capture's scenes subsets-*): each
+# subset in its own colour, in the order of its number; a pixel is a subset's
+# where every channel lies within SUBSET_WITHIN of that colour. Per subset, the
+# pixels that one renderer gives it and the other does not must be at most
+# SUBSET_MISMATCH_SHARE of its pixels plus SUBSET_MISMATCH_PIXELS: GL and Wine
+# fill the pixels on a triangle's edge alike but for a few, while a few missing
+# triangles take away a notch that is small against the model but not against
+# its subset (the last 4 triangles of each subset: 40 to 130 pixels in
+# subsets-head-800ms).
+SUBSET_COLOURS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0), (255, 0, 255), (0, 255, 255),
+                  (255, 255, 255)]
+SUBSET_WITHIN = 40
+SUBSET_MISMATCH_SHARE = 0.002
+SUBSET_MISMATCH_PIXELS = 12
+
+
+def subset_of(pixels, i):
+    """The subset whose colour pixels[i:i + 3] is, or None."""
+    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+    for number, (cr, cg, cb) in enumerate(SUBSET_COLOURS):
+        if abs(r - cr) <= SUBSET_WITHIN and abs(g - cg) <= SUBSET_WITHIN and abs(b - cb) <= SUBSET_WITHIN:
+            return number
+    return None
+
+
+def subset_figures(a, b):
+    """Per subset number seen in either picture: (pixels in a, pixels in b, pixels in exactly one)."""
+    figures = {}
+    pa, pb = a.pixels, b.pixels
+    for i in range(0, WIDTH * HEIGHT * 3, 3):
+        sa, sb = subset_of(pa, i), subset_of(pb, i)
+        if sa is not None:
+            fa = figures.setdefault(sa, [0, 0, 0])
+            fa[0] += 1
+            if sb != sa:
+                fa[2] += 1
+        if sb is not None:
+            fb = figures.setdefault(sb, [0, 0, 0])
+            fb[1] += 1
+            if sa != sb:
+                fb[2] += 1
+    return figures
+
+
+def subset_problems(a, b):
+    """Problems (empty: none) and a note: the subsets' silhouettes of two pictures."""
+    problems, parts = [], []
+    for number, (in_a, in_b, apart) in sorted(subset_figures(a, b).items()):
+        allowed = SUBSET_MISMATCH_SHARE * max(in_a, in_b) + SUBSET_MISMATCH_PIXELS
+        parts.append("%d: %d / %d, %d apart" % (number, in_a, in_b, apart))
+        if apart > allowed:
+            problems.append("subset %d: %d of its pixels (GL %d, Direct3D 8 %d) are its in one picture only, more "
+                            "than %d" % (number, apart, in_a, in_b, allowed))
+    return problems, "subsets (GL / Direct3D 8 pixels, in one only): " + "; ".join(parts)
 
 
 def text_box(image, rect):
@@ -359,6 +418,11 @@ def judge(name, has_text, gl, d3d8):
     if figures.share < PASS_SHARE:
         problems.append(("pixels", "%.2f %% of the %d drawn pixels within 4/255" % (100 * figures.share, figures.drawn)))
     verdict = "drawn pixels" + (" + text" if has_text else "")
+    if name.startswith("subsets-"):
+        silhouette_problems, silhouette_note = subset_problems(gl, d3d8)
+        notes.append(silhouette_note)
+        problems += [("pixels", p) for p in silhouette_problems]
+        verdict += " + each subset's silhouette"
     if name in DOCUMENTED:
         gl_problems, gl_note = held_to_documented(gl, DOCUMENTED[name](), DOCUMENTED_SHARE, "GL")
         notes.append("within one 16-bit step of the documented values: " + gl_note)
@@ -374,7 +438,8 @@ def main():
     parser.add_argument("--wine-prefix")
     parser.add_argument("--reuse-d3d8", metavar="DIR", help="the Direct3D 8 pictures of an earlier run")
     parser.add_argument("--gl-fault", action="append", default=[], metavar="FAULT",
-                        help="--fault for the GL capture (skip-subset=N, shift-projection=PIXELS)")
+                        help="--fault for the GL capture (skip-subset=N, drop-last-triangles=N, "
+                        "shift-projection=PIXELS)")
     parser.add_argument("--expect-failures", metavar="SCENE,...",
                         help="pass when every one of these scenes fails on its pictures")
     parser.add_argument("--out", required=True, help="folder for both renderers' pictures and the table")

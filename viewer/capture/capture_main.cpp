@@ -10,6 +10,7 @@
 #include "shell/platform_choice.h"
 #include "shell/window_design.h"
 #include "subset_skipping_mesh.h"
+#include "triangle_dropping_graphics.h"
 
 #include "animation/morvane_binding.h"
 
@@ -27,6 +28,7 @@ constexpr const char* kUsage =
     "(name, whether it holds text, what it shows). --fps first plays the viewer's animation for\n"
     "SECONDS and prints its frames per second. --fault draws the scenes wrong on purpose, for the\n"
     "tests of the comparison: skip-subset=N leaves subset N of the viewer's model out,\n"
+    "drop-last-triangles=N leaves the last N triangles of every subset of every mesh out,\n"
     "shift-projection=PIXELS moves every projection that many pixels right and down.\n";
 
 // The viewer's loop (driver, frame) for `seconds` on the real clock; frames per second.
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder / "work");
         shell::Platform platform = shell::CreatePlatform(shell::FrmMainDesign());
         platform.graphics = capture::GraphicsForCapture(*platform.window, std::move(platform.graphics));
+        if (faults.droppedTriangles > 0)
+            platform.graphics = capture::DroppingTriangles(std::move(platform.graphics), faults.droppedTriangles);
         capture::ManualClock clock;
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
         shell::FrmMain frm(

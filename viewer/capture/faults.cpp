@@ -32,6 +32,13 @@ std::string AddFault(Faults& faults, const std::string& text)
         faults.skipSubset = *subset;
         return "";
     }
+    if (name == "drop-last-triangles") {
+        const std::optional<int32_t> triangles = ParseNumber<int32_t>(value);
+        if (!triangles || *triangles < 1)
+            return "drop-last-triangles takes a count of triangles from 1 on, not \"" + value + "\"";
+        faults.droppedTriangles = *triangles;
+        return "";
+    }
     if (name == "shift-projection") {
         const std::optional<float> pixels = ParseNumber<float>(value);
         if (!pixels || !std::isfinite(*pixels) || std::fabs(*pixels) > 16)
@@ -39,7 +46,7 @@ std::string AddFault(Faults& faults, const std::string& text)
         faults.projectionShift = *pixels;
         return "";
     }
-    return "unknown fault \"" + text + "\" (skip-subset=N, shift-projection=PIXELS)";
+    return "unknown fault \"" + text + "\" (skip-subset=N, drop-last-triangles=N, shift-projection=PIXELS)";
 }
 
 platform::Matrix4 ShiftedProjection(const platform::Matrix4& projection, float pixels, int32_t width, int32_t height)

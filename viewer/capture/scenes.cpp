@@ -350,6 +350,44 @@ void OverlappingDepths(SceneContext& context)
     });
 }
 
+// Flat colours that stay apart in a 16-bit back buffer, one for each subset.
+constexpr std::array<platform::ColorValue, 7> kSubsetColours {
+    {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}}};
+
+// The viewer's model at `milliseconds` (Hermite), each subset in a flat colour of
+// its own (emissive only: no light, no texture), seen from the orbit's eye at
+// `angle` degrees or, with `closeUp`, as gull-head sees it: each subset's outline,
+// which the comparison judges subset by subset, so that a few triangles missing
+// from one show, however small against the whole model.
+void ModelSubsets(SceneContext& context, float angle, int32_t milliseconds, bool closeUp)
+{
+    shell::FrmMain& frm = context.frm;
+    platform::Device& device = DeviceOf(context);
+    frm.AnimMode = shell::ModeHermite;
+    context.clock.Set(static_cast<uint32_t>(frm.Store.AnimStart + milliseconds));
+    frm.RunDriver();
+    BaseStates(device, true, 0);
+    device.SetRenderState(platform::kRenderStateCullMode, platform::kCullCounterClockwise);
+    if (closeUp) {
+        SetCamera(context, shell::ModelWorldMatrix(), {-22, -9, 7}, {-12, 0, 3}, {0, 0, 1});
+    } else {
+        device.SetTransform(platform::kTransformWorld, shell::ModelWorldMatrix());
+        platform::Matrix4 view;
+        platform::MatrixLookAtLH(view, shell::OrbitEye(angle), {0, 0, 0}, {0, 0, 1});
+        device.SetTransform(platform::kTransformView, view);
+        SetProjection(context, frm.matProj);
+    }
+    const animation::KeyFrame& gull = frm.Store.RenderFrame;
+    Frame(device, [&] {
+        for (int32_t i = 0; i < gull.MaterialCount; ++i) {
+            platform::Material flat {};
+            flat.Emissive = kSubsetColours[static_cast<std::size_t>(i) % kSubsetColours.size()];
+            device.SetMaterial(flat);
+            gull.Mesh->DrawSubset(i);
+        }
+    });
+}
+
 // The four overlay lines as the viewer draws them, a line cut by its
 // rectangle, and a line in another colour.
 void OverlayText(SceneContext& context)
@@ -427,6 +465,16 @@ std::vector<Scene> AllScenes()
             [](SceneContext& c) { OverlappingDepths(c); }},
         {"overlay-text", "the overlay lines, a clipped line, another colour", true,
             [](SceneContext& c) { OverlayText(c); }},
+        {"subsets-30deg-800ms", "the model's subsets in flat colours: orbit 30 degrees, 800 ms", false,
+            [](SceneContext& c) { ModelSubsets(c, 30.0f, 800, false); }},
+        {"subsets-120deg-800ms", "the model's subsets in flat colours: orbit 120 degrees, 800 ms", false,
+            [](SceneContext& c) { ModelSubsets(c, 120.0f, 800, false); }},
+        {"subsets-210deg-2150ms", "the model's subsets in flat colours: orbit 210 degrees, 2150 ms", false,
+            [](SceneContext& c) { ModelSubsets(c, 210.0f, 2150, false); }},
+        {"subsets-300deg-3700ms", "the model's subsets in flat colours: orbit 300 degrees, 3700 ms", false,
+            [](SceneContext& c) { ModelSubsets(c, 300.0f, 3700, false); }},
+        {"subsets-head-800ms", "the model's subsets in flat colours, seen close by the head, 800 ms", false,
+            [](SceneContext& c) { ModelSubsets(c, 0, 800, true); }},
     };
 }
 

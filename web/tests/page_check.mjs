@@ -141,10 +141,14 @@ async function checkOverlay(tab) {
 
 // Moments in each mode: inside segments, on a key frame's time, the cycle's end (t = 1
 // of the last segment, whose outer neighbour wraps to key frame 0) and just past it
-// (a new cycle), the first moment (whose outer neighbour is the last key frame).
+// (a new cycle), the first moment (whose outer neighbour is the last key frame). Inside the
+// first segment (0 .. 385 ms) and the last (4615 .. 5000 ms) the splines weigh the outer
+// neighbour that wraps round the cycle, which t = 0 and t = 1 do not show: each mode has a
+// moment strictly inside both.
 const POSES = [
-  ['hermite', 0], ['hermite', 385], ['hermite', 2150], ['hermite', 5000], ['catmull-rom', 1250],
-  ['catmull-rom', 4480], ['catmull-rom', 5001], ['linear', 3700], ['linear', 4999],
+  ['hermite', 0], ['hermite', 100], ['hermite', 385], ['hermite', 2150], ['hermite', 4800], ['hermite', 5000],
+  ['catmull-rom', 250], ['catmull-rom', 1250], ['catmull-rom', 4480], ['catmull-rom', 4700], ['catmull-rom', 5001],
+  ['linear', 192], ['linear', 3700], ['linear', 4850], ['linear', 4999],
 ];
 
 // The cycle begins and ends on key frame 0's pose: these moments give its bytes, all others poses of their own.

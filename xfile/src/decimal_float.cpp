@@ -12,7 +12,8 @@ const char* nearestFloat(const char* begin, const char* end, float& result)
     // integer and the power are both exact doubles, one multiplication or
     // division gives the double nearest to the word, and that double rounds to
     // the float nearest to the word unless it lies exactly halfway between two
-    // floats (the word could lie on either side of that point).
+    // floats (the word could lie on either side of that point). Both roundings
+    // are the FPU's: round to nearest, the default mode (decimal_float.h).
     using namespace float_detail;
     const char* p = begin;
     const bool negative = *p == '-';

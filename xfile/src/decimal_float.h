@@ -1,5 +1,14 @@
 // The float nearest to a decimal number word, computed exactly where plain
 // double arithmetic can do it: most words a mesh holds have few enough digits.
+//
+// Exactly, that is, in the floating-point environment's default rounding mode,
+// round to nearest (ties to even), which this code assumes and never sets: the
+// one division or multiplication of two exact doubles gives the double nearest
+// to the word, and the cast the float nearest to that double, only in that mode.
+// Under fesetround(FE_UPWARD) or another mode, both round that way instead, and
+// a word can read one float off the nearest. The reader runs in the thread that
+// calls it, in whatever mode that thread has; its tests run in the default mode
+// and check that they do (parsed_values_test.cpp).
 #pragma once
 
 #include <array>
@@ -138,7 +147,8 @@ inline const char* plainFloat(const char* p, const char* end, float& result)
     if (count == 0 || count > 19 || digits > kExactInDouble || (stop < end && (*stop == 'e' || *stop == 'E')))
         return nullptr;
     float f = 0;
-    // Both operands exact: the quotient is the double nearest to the word.
+    // Both operands exact: the quotient is the double nearest to the word (in the
+    // default rounding mode, round to nearest: see the top of this file).
     if (digits != 0 && !roundsOnce(static_cast<double>(digits) / kPowersOfTen[fraction], f))
         return nullptr;
     result = negative ? -f : f;

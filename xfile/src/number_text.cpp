@@ -154,7 +154,11 @@ Decimal shortestDecimal(uint32_t bits)
 
     // The values that read back as this float, in units of 2^(q-2): from cbl
     // to cbr about cb, the ends included where c is even (ties go to even). The
-    // float below a power of two is nearer than the one above.
+    // float below a power of two is nearer than the one above, except below the
+    // smallest normal, 2^-126, whose neighbour below (the largest subnormal) is as
+    // near as the one above. (2^-126 prints as 1.1754944e-38 with either interval,
+    // so `biased > 1` changes no output; without it the interval would be the wrong
+    // one, and the digits right only by luck.)
     const bool nearerBelow = fraction == 0 && biased > 1;
     const uint32_t cb = 4 * c, cbl = cb - (nearerBelow ? 1 : 2), cbr = cb + 2;
     const uint32_t open = c & 1;
@@ -172,15 +176,28 @@ Decimal shortestDecimal(uint32_t bits)
     // of these it is follows no pattern in a mesh's floats, so it is worked out
     // with bit operations, and picked with a mask: compilers turn && and ?:
     // into branches, which would be mispredicted half the time.
+    //
+    // lowIn and highIn take the ends as in whatever c is: an end counts only where
+    // it is s or s + 1 itself, and then the float is more than half a step from
+    // it, so the nearest rule never picks it. (An end, (2c -+ 1) * 2^(q-1) or
+    // (4c - 1) * 2^(q-2), is odd times a power of two: scaled by 10^-k it is whole
+    // only where 2^(q-1) >= 10^k, that is q >= 1, and then half of the float's
+    // step, 2^(q-1) * 10^-k, is more than 1/2. A power of two, whose low end is
+    // nearer, has an even c: its ends are in anyway.) The multiple of ten is the
+    // end's side of the interval, not the nearest, so there the open ends count.
     const auto s = static_cast<uint32_t>(vb >> 2);
-    const uint32_t lowIn = vbl + open <= uint64_t {4} * s;
-    const uint32_t highIn = uint64_t {4} * s + 4 + open <= vbr;
+    const uint32_t lowIn = vbl <= uint64_t {4} * s;
+    const uint32_t highIn = uint64_t {4} * s + 4 <= vbr;
     const uint64_t middle = uint64_t {4} * s + 2;
     const uint32_t nearerHigh = uint32_t {vb > middle} | (uint32_t {vb == middle} & s);  // odd s: ties go up
     const uint32_t nearest = s + ((lowIn ^ 1) | (highIn & nearerHigh));
     const uint32_t sp = s / 10;
     const uint32_t tenLowIn = vbl + open <= uint64_t {40} * sp;
     const uint32_t tenHighIn = uint64_t {40} * sp + 40 + open <= vbr;
+    // Below 10, s has one digit already, and so has the multiple of ten, 10 * 10^k:
+    // it must not win over a nearer s. (Only subnormals reach s < 10, c * 1.4013 at
+    // k = -45, c up to 7; for none of them are 9 nearer and 10 in the interval, so
+    // `s >= 10` changes no output, but the rule is the nearest of the shortest.)
     const uint32_t ten = uint32_t {s >= 10} & (tenLowIn ^ tenHighIn);
     const uint32_t pick = 0 - ten;  // all ones where a multiple of ten is in
     return {((sp + (tenLowIn ^ 1)) & pick) | (nearest & ~pick), k + static_cast<int>(ten)};

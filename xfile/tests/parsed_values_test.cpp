@@ -1,14 +1,23 @@
-// Every value the reader parses stays what it was: each corpus file's mesh, and
-// a mesh of decimal words of every shape a number can take, hash to what the
-// reader gave when these hashes were recorded (before its number parsing was
-// made faster). A changed hash means some float or index no longer reads back
-// bit for bit as it did.
+// Every value the reader parses stays what it was: each corpus file's mesh
+// hashes to what the reader gave when these hashes were recorded (before its
+// number parsing was made faster; a changed hash means some float or index no
+// longer reads back bit for bit as it did), and each of a mesh's decimal words
+// of every shape a number can take reads as std::from_chars reads it.
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace xfile::test {
 namespace {
@@ -130,34 +139,80 @@ std::string decimalWord(std::mt19937& random)
     return word;
 }
 
-// Floats written with exactly the digits that fall halfway between two floats,
-// where a parser that rounds twice goes wrong.
-std::string halfwayWord(std::mt19937& random)
+// Floats written with the digits of the point halfway between two neighbouring
+// floats, where a parser that rounds twice (to double, then to float) goes wrong:
+// exactly (the tie, which goes to the even float) or to 17 digits (just off it).
+std::string halfwayWord(std::mt19937& random, bool exact)
 {
     float f;
     const uint32_t bits = 0x00800000u + random() % 0x7e000000u;  // normal and finite
     std::memcpy(&f, &bits, 4);
-    const double next = std::nextafter(static_cast<double>(f), 1e300);
-    const double halfway = static_cast<double>(f) + (next - static_cast<double>(f)) / 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", halfway);
+    const float next = std::nextafter(f, std::numeric_limits<float>::infinity());
+    // Both floats and their midpoint are doubles.
+    const double halfway = (static_cast<double>(f) + static_cast<double>(next)) / 2;
+    char text[160];
+    std::snprintf(text, sizeof text, exact ? "%.130g" : "%.17g", halfway);  // 130: more than any midpoint has
     return text;
 }
 
-TEST(DecimalWords, HashAsRecorded)
+// The float that a word stands for, correctly rounded (std::from_chars, which
+// takes no '+' and leaves the value alone where it rounds to zero).
+float exactValue(const std::string& word)
 {
+    const char* first = word.data() + (word[0] == '+');
+    const char* last = word.data() + word.size();
+    float value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (end != last || (error != std::errc() && error != std::errc::result_out_of_range))
+        throw std::runtime_error("std::from_chars does not take " + word);
+    if (error == std::errc::result_out_of_range) {
+        double wide = 0;
+        std::from_chars(first, last, wide);
+        if (std::fabs(wide) >= 1)
+            throw std::runtime_error(word + " is beyond float");
+        value = word[0] == '-' ? -0.0f : 0.0f;
+    }
+    return value;
+}
+
+// Each of 60,000 words of a mesh's positions reads as std::from_chars reads it,
+// bit for bit (the sign of zero too), and the rest of the mesh is as written.
+TEST(DecimalWords, EachReadsAsStdFromChars)
+{
+    // The reader's fast path rounds as the FPU does: to nearest only in the default mode.
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST) << "the words are read in another rounding mode than the default";
     std::mt19937 random(20261222);
     constexpr size_t kWords = 60000;  // a multiple of 3: whole positions
+    std::vector<std::string> words;
+    words.reserve(kWords);
     std::string file = "xof 0303txt 0032\nMesh {\n" + std::to_string(kWords / 3) + ";\n";
     for (size_t i = 0; i < kWords; ++i) {
-        file += i % 5 == 4 ? halfwayWord(random) : decimalWord(random);
+        words.push_back(i % 5 == 4 ? halfwayWord(random, i % 10 == 9) : decimalWord(random));
+        file += words.back();
         file += i + 1 < kWords ? (i % 3 == 2 ? ";,\n" : ";") : ";;\n";
     }
     file += "1; 3; 0, 1, 2;;\n}\n";
     const ReadResult r = readMemory(bytesOf(file), "words.x");
     ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.mesh.layout.components, uint32_t {kPosition});
     ASSERT_EQ(r.mesh.vertexCount, kWords / 3);
-    EXPECT_EQ(hashOf(r.mesh), 0x39e4b46ef34db026u) << std::hex << "0x" << hashOf(r.mesh);
+    ASSERT_EQ(r.mesh.vertices.size(), kWords * sizeof(float));
+    EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t> {0, 1, 2}));
+    ASSERT_EQ(r.mesh.subsets.size(), 1u);
+    EXPECT_EQ(r.mesh.subsets[0].firstTriangle, 0u);
+    EXPECT_EQ(r.mesh.subsets[0].triangleCount, 1u);
+    EXPECT_TRUE(r.mesh.materials.empty());
+
+    int mismatches = 0;
+    for (size_t i = 0; i < kWords; ++i) {
+        uint32_t read = 0;
+        std::memcpy(&read, r.mesh.vertices.data() + i * sizeof(float), sizeof read);
+        const auto expected = std::bit_cast<uint32_t>(exactValue(words[i]));
+        if (read != expected && ++mismatches <= 10)
+            ADD_FAILURE() << "word " << i << ", \"" << words[i] << "\": read as 0x" << std::hex << read
+                          << ", std::from_chars gives 0x" << expected;
+    }
+    EXPECT_EQ(mismatches, 0) << "words that read otherwise than std::from_chars reads them";
 }
 
 }  // namespace

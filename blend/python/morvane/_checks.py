@@ -2,6 +2,8 @@
 
 from __future__ import annotations
 
+import fractions
+import math
 import numbers
 import reprlib
 from typing import Any, Optional, Sequence
@@ -13,23 +15,64 @@ INT_MAX = 2**31 - 1
 
 
 def check_t(t: Any) -> float:
-    """t as the C argument gets it: a real number, rounded to the nearest float32.
+    """t as the C argument gets it: a real number, rounded once to the nearest float32.
 
     The C functions use t as given, NaN and infinities included (they follow the
-    IEEE rules), so those pass; a finite t that float32 cannot hold is refused
+    IEEE rules), so those pass; a t that is finite in its own type but that float32
+    cannot hold (numpy's longdouble 1e400 as much as the int 10**400) is refused
     rather than turned into an infinity.
     """
     if isinstance(t, (bool, np.bool_)) or not isinstance(t, numbers.Real):
         raise TypeError("t must be a real number, not %s" % type(t).__name__)
-    try:
-        wide = float(t)
-    except OverflowError:
-        raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t)) from None
-    with np.errstate(over="ignore"):
-        narrow = np.float32(wide)
-    if np.isinf(narrow) and not np.isinf(wide):
+    if isinstance(t, np.floating):
+        # numpy rounds its own floats to float32 in one step, longdouble included: through
+        # float (double) first, 1e400 would become an infinity and others would round twice.
+        finite = bool(np.isfinite(t))
+        with np.errstate(over="ignore"):
+            narrow = np.float32(t)
+    elif isinstance(t, numbers.Rational):
+        # int, Fraction and numpy's integers, exactly: float() would fail beyond double, and
+        # rounding to double first can land on a float32 tie that the exact value is not on.
+        finite = True
+        narrow = _rational_to_float32(fractions.Fraction(t))
+    else:
+        try:
+            wide = float(t)
+        except OverflowError:
+            raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t)) from None
+        finite = math.isfinite(wide)
+        with np.errstate(over="ignore"):
+            narrow = np.float32(wide)
+    if finite and not np.isfinite(narrow):
         raise ValueError("t = %s is outside the range of float32" % reprlib.repr(t))
     return float(narrow)
+
+
+# Magnitudes from here on round to infinity in float32: the midpoint between its largest
+# value, (2 - 2**-23) * 2**127, and 2**128 (a tie, which goes to the even one, 2**128).
+_FLOAT32_OVERFLOW = fractions.Fraction(2**128 - 2**103)
+_FLOAT32_MAX = np.float32(np.finfo(np.float32).max)
+
+
+def _rational_to_float32(exact: fractions.Fraction) -> np.float32:
+    """The float32 nearest to exact (ties to even), an infinity beyond float32's range."""
+    if abs(exact) >= _FLOAT32_OVERFLOW:
+        return np.float32(-math.inf if exact < 0 else math.inf)
+    # float() rounds correctly to double: below the overflow bound it is finite.
+    wide = float(exact)
+    with np.errstate(over="ignore"):
+        narrow = np.float32(wide)
+    if fractions.Fraction(wide) == exact:
+        return narrow
+    if not np.isfinite(narrow):
+        # wide rounded up onto the overflow bound, which exact is below.
+        return -_FLOAT32_MAX if narrow < 0 else _FLOAT32_MAX
+    # Rounding twice is off by at most one float32 step (when wide is a tie between two
+    # float32s that exact is not): the nearest of narrow and its neighbours is the answer,
+    # and never a tie, as every float32 tie is a double and wide would then be exact.
+    candidates = [narrow, np.nextafter(narrow, np.float32(-np.inf)), np.nextafter(narrow, np.float32(np.inf))]
+    finite = [c for c in candidates if np.isfinite(c)]
+    return min(finite, key=lambda c: abs(fractions.Fraction(float(c)) - exact))
 
 
 def check_records(name: str, array: Any, width: int) -> None:

@@ -1,5 +1,6 @@
 """Wrong calls raise TypeError or ValueError with a message, and touch no array."""
 
+import decimal
 import fractions
 
 import numpy as np
@@ -59,7 +60,56 @@ WRONG_T = [
     ("far beyond float32", -1e300, ValueError),
     ("an int beyond double", 10**400, ValueError),
     ("a fraction beyond float32", fractions.Fraction(10**39), ValueError),
+    ("a Decimal", decimal.Decimal("0.5"), TypeError),
+    # Finite in their own type, past float32's largest value and its half step to 2**128.
+    ("a longdouble beyond double", np.longdouble("1e400"), ValueError),
+    ("a negative longdouble beyond double", -np.longdouble("1e400"), ValueError),
+    ("a longdouble beyond float32", np.longdouble("3.5e38"), ValueError),
+    ("the int where float32 rounds to infinity", 2**128 - 2**103, ValueError),
+    ("the negative int there", -(2**128 - 2**103), ValueError),
+    ("a fraction a hair past it", fractions.Fraction(2**128 - 2**103) + fractions.Fraction(1, 10**30), ValueError),
+    ("numpy's float64 beyond float32", np.float64(-1e39), ValueError),
 ]
+
+
+F32_MAX = float(np.finfo(np.float32).max)
+# Just below float32's overflow bound in longdouble: 64 bits of mantissa hold 2**128 - 2**103 - 2**64.
+LONGDOUBLE_BELOW_BOUND = np.longdouble(2.0**128 - 2.0**103) - np.longdouble(2.0**64)
+# (case, t, the float32 that the C function gets): each rounded once to the nearest float32;
+# through double first, the exact value's side of a float32 tie is lost.
+ROUNDED_T = [
+    ("a longdouble infinity", np.longdouble("inf"), np.inf),
+    ("a negative longdouble infinity", -np.longdouble("inf"), -np.inf),
+    ("a longdouble NaN", np.longdouble("nan"), np.nan),
+    ("a longdouble just below the bound", LONGDOUBLE_BELOW_BOUND, F32_MAX),
+    ("a longdouble past a float32 tie", np.longdouble(1) + np.longdouble(2.0**-24) + np.longdouble(2.0**-60),
+     1 + 2.0**-23),
+    ("the int below the bound", 2**128 - 2**103 - 1, F32_MAX),
+    ("the negative int below the bound", -(2**128 - 2**103 - 1), -F32_MAX),
+    ("a fraction a hair below the bound", fractions.Fraction(2**128 - 2**103) - fractions.Fraction(1, 10**30),
+     F32_MAX),
+    ("an int past a float32 tie", 2**60 + 2**36 + 1, 2.0**60 + 2.0**37),
+    ("an int on a float32 tie", 2**60 + 2**36, 2.0**60),
+    ("numpy's int64 past a float32 tie", np.int64(2**62 + 2**38 + 1), 2.0**62 + 2.0**39),
+    ("a fraction past a float32 tie", fractions.Fraction(2**24 + 1, 2**24) + fractions.Fraction(1, 10**30),
+     1 + 2.0**-23),
+    ("float32's largest value as an int", 2**128 - 2**104, F32_MAX),
+    ("a float infinity", -np.inf, -np.inf),
+]
+
+
+def test_longdouble_just_below_the_bound_is_below_it():
+    assert LONGDOUBLE_BELOW_BOUND < np.longdouble(2.0**128 - 2.0**103)
+    assert np.float64(LONGDOUBLE_BELOW_BOUND) == 2.0**128 - 2.0**103, "not a case that double rounds up"
+
+
+@pytest.mark.parametrize("case,t,expected", ROUNDED_T, ids=[c[0] for c in ROUNDED_T])
+@pytest.mark.parametrize("name,width,inputs", [b[:3] for b in BLENDS if b[0].startswith("linear")],
+                         ids=[n for n in NAMES if n.startswith("linear")])
+def test_t_reaches_the_blend_rounded_once(morvane, name, width, inputs, case, t, expected):
+    # From 0 to 1, the linear blend is t itself: single((1 - 0) * t + 0).
+    result = getattr(morvane, name)(records(width, value=0.0), records(width, value=1.0), t)
+    assert np.array_equal(result, np.full((N, width), expected, np.float32), equal_nan=True), (case, result[0, 0])
 
 
 def call(width, inputs, position, wrong):
