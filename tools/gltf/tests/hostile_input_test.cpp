@@ -792,18 +792,23 @@ TEST(GltfHostile, TheExportReadsNoTextureThroughALinkOutOfTheSet)
     std::filesystem::create_directories(temp.path() / "elsewhere");
     std::filesystem::rename(set / texture, temp.path() / "elsewhere" / texture);
     std::filesystem::create_symlink("../elsewhere/" + texture, set / texture);
-    std::vector<std::byte> glb;
-    const std::string problem = exportGltf(set, glb);
-    EXPECT_NE(problem.find("the texture \"Vostrane_plumage.bmp\" is a symbolic link, which is not followed (only "
-                           "regular files inside the key-frame set's folder are read)"),
-        std::string::npos)
-        << problem;
+    // Refused by the check of the set, as the viewer would refuse it, or by
+    // the export's own read (which a link swapped in after the check meets).
+    const auto expectRefusedLink = [&] {
+        std::vector<std::byte> glb;
+        const std::string problem = exportGltf(set, glb);
+        EXPECT_NE(problem.find("texture \"Vostrane_plumage.bmp\""), std::string::npos) << problem;
+        EXPECT_NE(problem.find("is a symbolic link, which is not followed"), std::string::npos) << problem;
+        EXPECT_TRUE(glb.empty());
+    };
+    expectRefusedLink();
     // Nor a link inside the set.
     std::filesystem::remove(set / texture);
     std::filesystem::create_directories(set / "textures");
     std::filesystem::rename(temp.path() / "elsewhere" / texture, set / "textures" / texture);
     std::filesystem::create_symlink("textures/" + texture, set / texture);
-    EXPECT_NE(exportGltf(set, glb).find("the texture \"Vostrane_plumage.bmp\" is a symbolic link"), std::string::npos);
+    expectRefusedLink();
+    std::vector<std::byte> glb;
     // The file itself is read.
     std::filesystem::remove(set / texture);
     std::filesystem::rename(set / "textures" / texture, set / texture);
