@@ -1,18 +1,25 @@
 // web_pack_gull KEYFRAME_FOLDER PAGE_FOLDER: writes the key-frame set as the
-// page reads it. gull.bin holds the 13 files' vertex arrays one after the other,
-// each the file's 24-byte records (position, normal) as they are in the file,
-// then the triangle indices (32-bit); gull.json holds the counts, the schedule
-// (which file and time each of the 14 key frames has), the materials and the
-// texture names, and each texture is copied beside them.
+// page reads it, into PAGE_FOLDER/data. gull.bin holds the 13 files' vertex
+// arrays one after the other, each the file's 24-byte records (position,
+// normal) as they are in the file, then the triangle indices (32-bit);
+// gull.json holds the counts, the schedule (which file and time each of the 14
+// key frames has), the materials and the texture names; each texture is copied
+// into textures/ under the name the set gives it, so no name of a set can
+// stand for one of the page's own files. A texture is read beneath the set's
+// folder through no symbolic link (xfile/file_beneath.h), as the viewer reads
+// it. The data folder is replaced whole or not at all (page_data.h).
+#include "page_data.h"
+
 #include <keyset/files.h>
 #include <keyset/schedule.h>
 #include <keyset/texture_path.h>
+#include <xfile/file_beneath.h>
 #include <xfile/xfile.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kRecordBytes = 24;
+// The largest texture the viewer reads.
+constexpr std::uintmax_t kMaxTextureBytes = std::uintmax_t {64} << 20;
 
 xfile::Mesh readKeyFrameFile(const fs::path& folder, int file)
 {
@@ -107,12 +116,9 @@ std::string manifest(const xfile::Mesh& mesh, uint64_t indicesOffset)
     return json.str();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes)
+std::span<const std::byte> bytesOf(const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error(path.string() + ": cannot be written");
+    return std::as_bytes(std::span<const char>(text));
 }
 
 void pack(const fs::path& keyFrames, const fs::path& page)
@@ -130,11 +136,12 @@ void pack(const fs::path& keyFrames, const fs::path& page)
     const uint64_t indicesOffset = bin.size();
     bin.append(reinterpret_cast<const char*>(first.indices.data()), first.indices.size() * sizeof(uint32_t));
 
-    fs::create_directories(page);
-    writeFile(page / "gull.bin", bin);
-    writeFile(page / "gull.json", manifest(first, indicesOffset));
+    web::PageData data(page);
+    data.add("gull.bin", bytesOf(bin));
+    data.add("gull.json", bytesOf(manifest(first, indicesOffset)));
 
-    // Each texture once, looked for as the viewer looks for it, copied under its own name.
+    // Each texture once, looked for as the viewer looks for it, copied into textures/ under its own name.
+    const xfile::OpenFolder set(keyFrames);
     std::set<std::string> copied;
     for (const xfile::Material& material : first.materials) {
         const std::string& name = material.textureFilename;
@@ -142,11 +149,14 @@ void pack(const fs::path& keyFrames, const fs::path& page)
             continue;
         const keyset::TextureLocation location = keyset::locateTexture(keyFrames.string() + "/", name);
         if (!location.ok())
-            throw std::runtime_error("texture name \"" + name + "\" " + location.refusal);
-        const fs::path target = page / name;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(location.path, target, fs::copy_options::overwrite_existing);
+            throw std::runtime_error("texture name " + xfile::quoted(name) + " " + location.refusal);
+        std::vector<std::byte> bytes;
+        if (const xfile::BeneathResult read = set.read(name, kMaxTextureBytes, bytes); !read.ok())
+            throw std::runtime_error("texture " + xfile::quoted(name) + ": cannot read " +
+                xfile::quoted(location.path, 200) + ": " + read.text);
+        data.add("textures/" + name, bytes);
     }
+    data.commit();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "model/gull_model.h"
 #include <keyset/files.h>
 #include <keyset/texture_path.h>
+#include <xfile/file_beneath.h>
 #include <xfile/xfile.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace keyframes {
 namespace {
 
 constexpr uint32_t kViewerLayout = xfile::kPosition | xfile::kNormal;
+// The largest texture the viewer reads.
+constexpr std::uintmax_t kViewerTextureBytes = std::uintmax_t {64} << 20;
 
 std::string layoutName(const xfile::VertexLayout& layout)
 {
@@ -89,18 +92,26 @@ void describeMesh(const std::filesystem::path& path, const xfile::Mesh& mesh, bo
             report.line(line + ", no texture");
             continue;
         }
-        // Looked for where the viewer looks, with the viewer's own routine.
+        // Looked for where the viewer looks, with the viewer's own routine, and
+        // opened as the viewer opens it: beneath the folder, through no symbolic link.
         const std::string texture = "texture " + xfile::quoted(material.textureFilename);
         const keyset::TextureLocation file = keyset::locateTexture(textureFolderOf(path), material.textureFilename);
-        std::error_code error;
         if (!file.ok()) {
             report.line(line + ", " + texture + " refused");
             report.error(path, head + ": " + texture + " refused: the name " + file.refusal);
-        } else if (std::filesystem::is_regular_file(file.path, error)) {
+            continue;
+        }
+        const xfile::BeneathResult look =
+            xfile::OpenFolder(path.parent_path()).look(material.textureFilename, kViewerTextureBytes);
+        if (look.ok()) {
             report.line(line + ", " + texture + " found");
-        } else {
+        } else if (look.refusal == xfile::BeneathRefusal::Missing) {
             report.line(line + ", " + texture + " missing");
             report.error(path, head + ": " + texture + " missing: no file " + xfile::quoted(file.path, 200));
+        } else {
+            report.line(line + ", " + texture + " refused");
+            report.error(
+                path, head + ": " + texture + " refused: " + xfile::quoted(file.path, 200) + " is " + look.text);
         }
     }
 }

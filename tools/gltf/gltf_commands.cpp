@@ -50,7 +50,7 @@ std::string gltfHelp()
          << xfile::sizeText(kMaxInputBytes)
          << "; its buffer and image URIs are\n"
             "      read only from inside its folder, as regular files (no absolute path, no ..\n"
-            "      or symbolic link that leads out, nothing from the working folder). The import\n"
+            "      that leads out, no symbolic link, nothing from the working folder). The import\n"
             "      may take "
          << kBudgetPerInputByte << " bytes of memory and work per byte of input, and " << xfile::sizeText(kBudgetBase)
          << " more; a\n"

@@ -136,7 +136,7 @@ constexpr std::uintmax_t kMaxTextureBytes = std::uintmax_t {64} << 20;
 
 // The texture file `name` of the set in `folder` as a glTF texture (image in
 // the buffer as PNG); returns its index. The file is read only when it is a
-// regular file inside the folder, no symbolic link leading out of it.
+// regular file inside the folder, reached through no symbolic link.
 std::string addTexture(const std::filesystem::path& given, const ConfinedFolder& folder, const std::string& name,
     BufferWriter& buffer, tinygltf::Model& model, int& texture)
 {

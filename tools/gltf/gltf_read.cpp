@@ -74,7 +74,7 @@ bool fileExists(const std::string& path, void* user)
     std::string uri;
     if (!uriOf(path, uri))
         return false;  // the working folder
-    const ConfinedFolder::Resolution where = c.folder->resolve(uri);
+    const ConfinedFolder::Look where = c.folder->look(uri);
     if (where.ok())
         return true;
     record(c, uri, where.problem, where.missing);

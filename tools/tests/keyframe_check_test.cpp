@@ -180,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(KeyframeCheck, BrokenSets,
                 renameTexture(f, "../" + f.path().filename().string() + "/" + kTextureFileName);
             },
             "Vostrane_lores_00.x", "refused: the name leads out of the model's folder"},
+        // The viewer follows no symbolic link to a texture, even one inside the folder.
+        BrokenSet {"texture_through_a_symbolic_link",
+            [](const TempFolder& f) {
+                std::filesystem::create_directories(f.path() / "maps");
+                std::filesystem::rename(f.path() / kTextureFileName, f.path() / "maps" / kTextureFileName);
+                std::filesystem::create_symlink(std::string("maps/") + kTextureFileName, f.path() / kTextureFileName);
+            },
+            "Vostrane_lores_00.x", "is a symbolic link, which is not followed"},
         BrokenSet {"vertex_count", [](const TempFolder& f) { writePose(f, 7, withExtraVertex(7)); },
             "Vostrane_lores_07.x", "vertices, but "},
         BrokenSet {"shuffled_vertices", [](const TempFolder& f) { writePose(f, 7, shuffled(7)); },

@@ -48,9 +48,10 @@ void LoadMaterials(
         const keyset::TextureLocation file = keyset::locateTexture(textureFolder, name);
         if (!file.ok())
             throw platform::Failure("texture name " + platform::QuotedName(name) + " " + file.refusal);
-        frame.Textures[i] = context.d3dx.CreateTextureFromFileEx(context.device, file.path, platform::kD3DXDefault,
-            platform::kD3DXDefault, platform::kD3DXDefault, 0, platform::kFormatUnknown, platform::kPoolManaged,
-            platform::kD3DXFilterLinear, platform::kD3DXFilterLinear, 0);
+        // Opened beneath the folder, so that no link in the set leads the read elsewhere.
+        frame.Textures[i] = context.d3dx.CreateTextureFromFileInFolderEx(context.device, textureFolder, name,
+            platform::kD3DXDefault, platform::kD3DXDefault, platform::kD3DXDefault, 0, platform::kFormatUnknown,
+            platform::kPoolManaged, platform::kD3DXFilterLinear, platform::kD3DXFilterLinear, 0);
     }
 }
 

@@ -65,6 +65,15 @@ public:
             height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }
 
+    std::shared_ptr<Texture> CreateTextureFromFileInFolderEx(Device& device, const std::string& folder,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
+    {
+        backEnd_->RequireOwnDevice(device, "CreateTextureFromFileEx");
+        return CreateTextureFromFileInMemoryEx(device, ReadFileBeneathToLoad(folder, name, "CreateTextureFromFileEx"),
+            folder + name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
     // Usage, format, pool and the two filters are not looked at: each renderer keeps a texture in the one
     // format and pool it has, and makes its mip chain in its own way.
     std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,

@@ -125,6 +125,13 @@ public:
     virtual std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
         const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
         int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) = 0;
+    // The texture file `name` that a mesh in `folder` names (`folder` ends in a separator; the name
+    // stands for the file as `folder` followed by `name`), opened beneath that folder: a name or a
+    // folder on its way that is a symbolic link is refused (on Windows: one whose end lies outside
+    // the folder), and what is opened is checked as the file variant checks it.
+    virtual std::shared_ptr<Texture> CreateTextureFromFileInFolderEx(Device& device, const std::string& folder,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) = 0;
 };
 
 // Creates the two top-level objects: "create root object" and "create utility object".

@@ -1,5 +1,6 @@
-// The key-frame set as web_pack_gull wrote it beside the page: the manifest
-// (gull.json), the files' vertex arrays and the triangles (gull.bin), the textures.
+// The key-frame set as web_pack_gull wrote it into the page's data/ folder: the
+// manifest (gull.json), the files' vertex arrays and the triangles (gull.bin),
+// the textures (in textures/, under the names the set gives them).
 import { viewerTexture } from './gull_material.js';
 
 async function fetchOk(name) {
@@ -9,8 +10,8 @@ async function fetchOk(name) {
 }
 
 export async function loadGull() {
-  const manifest = await (await fetchOk('gull.json')).json();
-  const bin = await (await fetchOk('gull.bin')).arrayBuffer();
+  const manifest = await (await fetchOk('data/gull.json')).json();
+  const bin = await (await fetchOk('data/gull.bin')).arrayBuffer();
   if (manifest.recordBytes !== 24) throw new Error(`gull.json: records of ${manifest.recordBytes} bytes, not 24 (position, normal)`);
   const floats = manifest.vertexCount * 6;
   const files = [];
@@ -20,7 +21,9 @@ export async function loadGull() {
   const textures = new Map();
   for (const { texture } of manifest.materials) {
     if (texture === null || textures.has(texture)) continue;
-    const blob = await (await fetchOk(texture)).blob();
+    // Each part of the name as it is: a '#', '?' or '%' in it is a character of the name.
+    const url = 'data/textures/' + texture.split('/').map(encodeURIComponent).join('/');
+    const blob = await (await fetchOk(url)).blob();
     // The file's own bytes: no colour management, alpha as it is.
     const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     textures.set(texture, viewerTexture(image));

@@ -20,7 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -195,6 +197,7 @@ TEST(GltfHostile, UrisThatLeadOutOfTheFolderAreRefusedNamingThem)
     std::filesystem::create_directories(model / "sub");
     writeText(temp.path() / "secret.txt", kSecret);
     std::filesystem::create_symlink("../secret.txt", model / "link.bin");
+    std::filesystem::create_symlink("..", model / "up");
     const size_t passwd = std::filesystem::file_size("/etc/passwd");
     const struct {
         const char* uri;
@@ -205,7 +208,10 @@ TEST(GltfHostile, UrisThatLeadOutOfTheFolderAreRefusedNamingThem)
         {"..%2Fsecret.txt", kSecret.size(), "its URI \"../secret.txt\" leads out"},
         {"sub/../../secret.txt", kSecret.size(), "its URI \"sub/../../secret.txt\" leads out"},
         {"link.bin", kSecret.size(),
-            "its URI \"link.bin\" leads out of the glTF file's folder (through a symbolic link)"},
+            "its URI \"link.bin\" is a symbolic link, which is not followed (only regular files inside the glTF "
+            "file's folder are read)"},
+        {"up/secret.txt", kSecret.size(),
+            "its URI \"up/secret.txt\" is a path through the symbolic link \"up\", which is not followed"},
         {"../../../../etc/passwd", passwd, "its URI \"../../../../etc/passwd\" leads out"},
         {"/etc/passwd", passwd, "its URI \"/etc/passwd\" is an absolute path"},
         {"%2Fetc%2Fpasswd", passwd, "its URI \"/etc/passwd\" is an absolute path"},
@@ -253,8 +259,7 @@ TEST(GltfHostile, UrisInsideTheFolderAreRead)
     const std::string bytes(12, '\x80');
     writeText(model / "sub dir" / "t.bin", bytes);
     writeText(model / "sub dir" / "image.png", pngOf(2, 2));
-    std::filesystem::create_symlink("sub dir/t.bin", model / "inside-link.bin");
-    for (const char* uri : {"sub%20dir/t.bin", "sub dir/deeper/../t.bin", "./inside-link.bin"}) {
+    for (const char* uri : {"sub%20dir/t.bin", "sub dir/deeper/../t.bin", "./sub dir/./t.bin"}) {
         SCOPED_TRACE(uri);
         tinygltf::Model gltf = texturedTetrahedron("sub%20dir/image.png");
         writeText(model / "m.gltf", gltfText(gltf));
@@ -265,6 +270,32 @@ TEST(GltfHostile, UrisInsideTheFolderAreRead)
         ImportedSet set;
         ASSERT_EQ(importGltf(model / "m.gltf", {}, set), "");
         EXPECT_EQ(set.poses.size(), static_cast<size_t>(keyset::kFileCount));
+    }
+}
+
+// No symbolic link is followed, not even one that stays inside the folder:
+// one that stays inside now may lead out by the time it is read.
+TEST(GltfHostile, ASymbolicLinkInsideTheFolderIsRefusedToo)
+{
+    TempFolder temp("uris-in-link");
+    const auto model = temp.path() / "model";
+    std::filesystem::create_directories(model / "sub");
+    writeText(model / "sub" / "t.bin", std::string(12, '\x80'));
+    std::filesystem::create_symlink("sub/t.bin", model / "inside-link.bin");
+    std::filesystem::create_symlink("sub", model / "linked-sub");
+    const struct {
+        const char* uri;
+        const char* says;
+    } cases[] = {
+        {"./inside-link.bin", "buffer 1: its URI \"./inside-link.bin\" is a symbolic link, which is not followed"},
+        {"linked-sub/t.bin",
+            "buffer 1: its URI \"linked-sub/t.bin\" is a path through the symbolic link \"linked-sub\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        writeText(model / "m.gltf", byteTargetGltf(c.uri, 12));
+        ImportedSet set;
+        expectRefused(importGltf(model / "m.gltf", {}, set), model / "m.gltf", c.says, set);
     }
 }
 
@@ -281,7 +312,7 @@ TEST(GltfHostile, UrisThatNameNoRegularFileAreRefusedWithoutBlocking)
         {".", "its URI \".\" names a folder"},
         {"sub", "its URI \"sub\" names a folder"},
         {"fifo", "its URI \"fifo\" names something that is not a regular file"},
-        {"fifo-link", "its URI \"fifo-link\" names something that is not a regular file"},
+        {"fifo-link", "its URI \"fifo-link\" is a symbolic link, which is not followed"},
         {"", "its URI \"\" is empty"},
     };
     for (const auto& c : cases) {
@@ -292,6 +323,78 @@ TEST(GltfHostile, UrisThatNameNoRegularFileAreRefusedWithoutBlocking)
         EXPECT_TRUE(outcome.returned) << "the import blocked";
         expectRefused(outcome.problem, file, c.says, outcome.set);
     }
+}
+
+// A URI's file swapped for a symbolic link leading out, again and again, while
+// the import runs: each import is refused or reads the file inside, never a
+// byte of the one outside (the check once looked at the name, then the read
+// opened it again and followed the link that had taken its place).
+TEST(GltfHostile, ALinkSwappedInDuringTheImportIsNeverFollowed)
+{
+    TempFolder temp("uri-race");
+    const auto model = temp.path() / "model";
+    std::filesystem::create_directories(model);
+    // Bytes that the fit cannot centre away: each vertex of the target moves its own way.
+    const std::string inside = "inside:12345", outside = "OUTSIDE!9876";
+    writeText(temp.path() / "outside.bin", outside);
+    const auto file = model / "m.gltf";
+    writeText(file, byteTargetGltf("data.bin", inside.size()));
+
+    // What the import makes of each file's bytes, read as a plain file.
+    auto posesOf = [&](const std::string& bytes) {
+        writeText(model / "data.bin", bytes);
+        ImportedSet set;
+        EXPECT_EQ(importGltf(file, {}, set), "");
+        return set.poses;
+    };
+    const std::vector<xfile::SourceMesh> outsidePoses = posesOf(outside);
+    const std::vector<xfile::SourceMesh> insidePoses = posesOf(inside);
+    auto samePositions = [](const std::vector<xfile::SourceMesh>& a, const std::vector<xfile::SourceMesh>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].positions != b[i].positions)
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(samePositions(insidePoses, outsidePoses)) << "the poses would not show which file was read";
+
+    // data.bin (the regular file) and spare.bin (the link) trade places until the imports end.
+    std::filesystem::create_symlink("../outside.bin", model / "spare.bin");
+    std::atomic<bool> importing {true};
+    std::atomic<long> swaps {0};
+    std::thread swapper([&] {
+        const std::string a = (model / "data.bin").string(), b = (model / "spare.bin").string();
+        while (importing.load()) {
+            if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
+                break;
+            swaps.fetch_add(1);
+        }
+    });
+    constexpr int kImports = 2000;
+    int leaked = 0, refused = 0, read = 0, other = 0;
+    std::string firstOther;
+    for (int i = 0; i < kImports; ++i) {
+        ImportedSet set;
+        const std::string problem = importGltf(file, {}, set);
+        if (problem.empty() && samePositions(set.poses, outsidePoses))
+            ++leaked;
+        else if (problem.empty() && samePositions(set.poses, insidePoses))
+            ++read;
+        else if (!problem.empty() && problem.find("its URI \"data.bin\"") != std::string::npos)
+            ++refused;
+        else if (++other == 1)
+            firstOther = problem;
+    }
+    importing.store(false);
+    swapper.join();
+    std::printf("%d of %d imports read the file outside, %d the file inside, %d refused; %ld swaps\n", leaked, kImports,
+        read, refused, swaps.load());
+    ASSERT_GT(swaps.load(), 0) << "the files never traded places";
+    EXPECT_EQ(leaked, 0) << leaked << " of " << kImports << " imports read the file outside (" << read
+                         << " read the file inside, " << refused << " were refused)";
+    EXPECT_EQ(other, 0) << firstOther;
+    EXPECT_GT(read + refused, 0);
 }
 
 // ---- the file itself
@@ -689,16 +792,26 @@ TEST(GltfHostile, TheExportReadsNoTextureThroughALinkOutOfTheSet)
     std::filesystem::create_directories(temp.path() / "elsewhere");
     std::filesystem::rename(set / texture, temp.path() / "elsewhere" / texture);
     std::filesystem::create_symlink("../elsewhere/" + texture, set / texture);
-    std::vector<std::byte> glb;
-    const std::string problem = exportGltf(set, glb);
-    EXPECT_NE(
-        problem.find("the texture \"Vostrane_plumage.bmp\" leads out of the key-frame set's folder"), std::string::npos)
-        << problem;
-    // A link inside the set is followed.
+    // Refused by the check of the set, as the viewer would refuse it, or by
+    // the export's own read (which a link swapped in after the check meets).
+    const auto expectRefusedLink = [&] {
+        std::vector<std::byte> glb;
+        const std::string problem = exportGltf(set, glb);
+        EXPECT_NE(problem.find("texture \"Vostrane_plumage.bmp\""), std::string::npos) << problem;
+        EXPECT_NE(problem.find("is a symbolic link, which is not followed"), std::string::npos) << problem;
+        EXPECT_TRUE(glb.empty());
+    };
+    expectRefusedLink();
+    // Nor a link inside the set.
     std::filesystem::remove(set / texture);
     std::filesystem::create_directories(set / "textures");
     std::filesystem::rename(temp.path() / "elsewhere" / texture, set / "textures" / texture);
     std::filesystem::create_symlink("textures/" + texture, set / texture);
+    expectRefusedLink();
+    std::vector<std::byte> glb;
+    // The file itself is read.
+    std::filesystem::remove(set / texture);
+    std::filesystem::rename(set / "textures" / texture, set / texture);
     EXPECT_EQ(exportGltf(set, glb), "");
 }
 

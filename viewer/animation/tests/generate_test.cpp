@@ -139,9 +139,13 @@ TEST_F(Loading, AKeyFrameHoldsTheMeshMaterialsTexturesVerticesAndTime)
     EXPECT_EQ(platform::recording::TexturePath(*frame.Textures[0]), "/app/skin.bmp");
     EXPECT_FALSE(frame.Textures[1]);
     EXPECT_EQ(platform::recording::TexturePath(*frame.Textures[2]), "/app/eye.png");
-    EXPECT_EQ(p.Texts("CreateTextureFromFileEx"),
-        (Texts {"CreateTextureFromFileEx(Device#1, \"/app/skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000)",
-            "CreateTextureFromFileEx(Device#1, \"/app/eye.png\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000)"}));
+    // Each opened beneath the mesh's folder.
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInFolderEx"),
+        (Texts {"CreateTextureFromFileInFolderEx(Device#1, \"/app/\", \"skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, "
+                "0x00000000)",
+            "CreateTextureFromFileInFolderEx(Device#1, \"/app/\", \"eye.png\", -1, -1, -1, 0, 0, 1, 3, 3, "
+            "0x00000000)"}));
+    EXPECT_EQ(p.Count("CreateTextureFromFileEx"), 0);
     EXPECT_EQ(p.Texts("LoadMeshFromX"), Texts {"LoadMeshFromX(\"/app/m.x\", 544, Device#1)"});
     EXPECT_EQ(p.Texts("ReadVertexData"), Texts {"ReadVertexData(Mesh#1, 0, 48, 0)"});
     ASSERT_EQ(frame.Vertices.size(), 2u);
@@ -169,11 +173,11 @@ TEST_F(Loading, EachMaterialIsReadThenItsTextureNameThenItsTexture)
     const std::string texture = "-1, -1, -1, 0, 0, 1, 3, 3, 0x00000000)";
     EXPECT_EQ(Texts(load + 1, calls.end()),
         (Texts {"GetMaterial(MaterialBuffer#1, 0)", "GetTextureName(MaterialBuffer#1, 0)",
-            "CreateTextureFromFileEx(Device#1, \"/app/skin.bmp\", " + texture, "GetMaterial(MaterialBuffer#1, 1)",
-            "GetTextureName(MaterialBuffer#1, 1)", "GetMaterial(MaterialBuffer#1, 2)",
-            "GetTextureName(MaterialBuffer#1, 2)", "CreateTextureFromFileEx(Device#1, \"/app/eye.png\", " + texture,
-            "GetNumVertices(Mesh#1)", "GetNumBytesPerVertex(Mesh#1)", "ReadVertexData(Mesh#1, 0, 24, 0)",
-            "Release(MaterialBuffer#1)"}));
+            "CreateTextureFromFileInFolderEx(Device#1, \"/app/\", \"skin.bmp\", " + texture,
+            "GetMaterial(MaterialBuffer#1, 1)", "GetTextureName(MaterialBuffer#1, 1)",
+            "GetMaterial(MaterialBuffer#1, 2)", "GetTextureName(MaterialBuffer#1, 2)",
+            "CreateTextureFromFileInFolderEx(Device#1, \"/app/\", \"eye.png\", " + texture, "GetNumVertices(Mesh#1)",
+            "GetNumBytesPerVertex(Mesh#1)", "ReadVertexData(Mesh#1, 0, 24, 0)", "Release(MaterialBuffer#1)"}));
 }
 
 TEST_F(Loading, AMeshWithoutMaterialsStillGetsItsVerticesAndTime)
@@ -350,8 +354,8 @@ TEST_F(Loading, EachFailedLoadTellsOneLineNamingTheFileAndTheReason)
                 pl.AddMesh("/app/m.x",
                     platform::recording::MeshFromVertices({{1, 2, 3, 0, 0, 1}}, {Coloured(1, 0, 0)}, {"skin.bmp"}));
             },
-            "CreateTextureFromFileEx(Device#1, \"/app/skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000): "
-            "cannot open \"/app/skin.bmp\""},
+            "CreateTextureFromFileInFolderEx(Device#1, \"/app/\", \"skin.bmp\", -1, -1, -1, 0, 0, 1, 3, 3, "
+            "0x00000000): cannot open \"/app/skin.bmp\""},
         {"texture name leading out of the folder",
             [](Platform& pl) {
                 pl.AddMesh("/app/m.x",

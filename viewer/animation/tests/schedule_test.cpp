@@ -91,10 +91,10 @@ TEST_F(Filling, FifteenLoadsInScheduleOrderAfterTheCycleStart)
     EXPECT_EQ(p.Texts("DrawText").front(),
         "DrawText(Font#1, 0xffffcc00, " +
             platform::recording::Quote("Please Wait - Loading... " + ScheduleFileName(0)) + ", {10, 10, 500, 30}, 0)");
-    EXPECT_EQ(p.Texts("CreateTextureFromFileEx")
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInFolderEx")
                   .front()
-                  .find(platform::recording::Quote(testing::InFolder("/opt/velorin", "plumage.bmp"))) !=
-            std::string::npos,
+                  .find(platform::recording::Quote(testing::InFolder("/opt/velorin", "")) + ", " +
+                      platform::recording::Quote("plumage.bmp")) != std::string::npos,
         true);
 
     ASSERT_EQ(store.KeyFrames.size(), 14u);
@@ -127,9 +127,10 @@ TEST_F(Filling, AGivenFolderTakesThePlaceOfTheProgramsFolder)
         expected.push_back(QuotedKeyFrame("/home/sets/b", file));
     EXPECT_EQ(LoadedPaths(), expected);
     EXPECT_EQ(p.Count("ProgramFolder"), 0);
-    EXPECT_EQ(p.Texts("CreateTextureFromFileEx").size(), 15u);
-    for (const std::string& texture : p.Texts("CreateTextureFromFileEx"))
-        EXPECT_NE(texture.find(platform::recording::Quote(testing::InFolder("/home/sets/b", "plumage.bmp"))),
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInFolderEx").size(), 15u);
+    for (const std::string& texture : p.Texts("CreateTextureFromFileInFolderEx"))
+        EXPECT_NE(texture.find(platform::recording::Quote(testing::InFolder("/home/sets/b", "")) + ", " +
+                      platform::recording::Quote("plumage.bmp")),
             std::string::npos)
             << texture;
     EXPECT_EQ(store.KeyFrames[4].Time, 1538);

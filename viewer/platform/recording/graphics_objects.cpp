@@ -332,6 +332,17 @@ public:
         return ServeTexture(call, name);
     }
 
+    // The texture served is the one added under the folder followed by the name.
+    std::shared_ptr<Texture> CreateTextureFromFileInFolderEx(Device& device, const std::string& folder,
+        const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
+        int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
+    {
+        const auto call = state().Log("CreateTextureFromFileInFolderEx",
+            "CreateTextureFromFileInFolderEx(" + IdOfRef(device) + ", " + Quote(folder) + ", " + Quote(name) + ", " +
+                TextureArguments(width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey) + ")");
+        return ServeTexture(call, folder + name);
+    }
+
 private:
     static std::string TextureArguments(int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format,
         int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,59 @@ TEST_F(D3dxFrontTest, AMissingFileFailsWithTheOperationsName)
         FailureOf([&] { d3dx_->CreateTextureFromFileEx(device_, missing, 0, 0, 0, 0, 0, 0, 0, 0, 0); });
     EXPECT_EQ(texture.rfind("CreateTextureFromFileEx: cannot read \"", 0), 0u) << texture;
     EXPECT_TRUE(asked_.empty());
+}
+
+// A texture that a mesh names is read beneath the mesh's folder: what its
+// name reaches through a symbolic link is never read, inside the folder or out.
+TEST_F(D3dxFrontTest, ATextureByFolderAndNameIsReadBeneathTheFolderThroughNoLink)
+{
+    const auto root = std::filesystem::temp_directory_path() / "d3dx_front_test_beneath";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "set" / "maps");
+    const auto write = [](const std::filesystem::path& path, std::size_t size) {
+        std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    };
+    write(root / "set" / "plain.bmp", 16);
+    write(root / "set" / "maps" / "deep.bmp", 17);
+    write(root / "outside.bmp", 99);
+    const std::string folder = (root / "set").string() + "/";
+    const auto load = [&](const std::string& name) {
+        return d3dx_->CreateTextureFromFileInFolderEx(device_, folder, name, 0, 0, 2, 0, 0, 0, 0, 0, 0);
+    };
+    const auto texture = std::dynamic_pointer_cast<StandInTexture>(load("plain.bmp"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->name, folder + "plain.bmp");
+    EXPECT_EQ(texture->mipLevels, 2);
+    EXPECT_TRUE(load("maps/deep.bmp"));
+    const struct {
+        const char* name;
+        const char* says;
+    } refused[] = {
+#ifndef _WIN32
+        {"link-in.bmp", "a symbolic link, which is not followed"},
+        {"link-out.bmp", "a symbolic link, which is not followed"},
+        {"linked/outside.bmp", "a path through the symbolic link \"linked\", which is not followed"},
+#endif
+        {"maps/../../outside.bmp", "a name that leads out of its folder (\"..\")"},
+        {"maps", "not a regular file (a folder)"},
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("plain.bmp", root / "set" / "link-in.bmp");
+    std::filesystem::create_symlink("../outside.bmp", root / "set" / "link-out.bmp");
+    std::filesystem::create_symlink("..", root / "set" / "linked");
+#endif
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FailureOf([&] { load(c.name); }),
+            "CreateTextureFromFileEx: cannot read \"" + folder + c.name + "\": " + c.says);
+    }
+    EXPECT_EQ(asked_, (std::vector<std::string> {"texture of 16 bytes", "texture of 17 bytes"}));
+    // The device is checked before the file is looked for.
+    EXPECT_EQ(FailureOf([&] {
+        d3dx_->CreateTextureFromFileInFolderEx(foreign_, folder, "plain.bmp", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }),
+        "CreateTextureFromFileEx: the device does not belong to this platform");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(D3dxFrontTest, AMeshLoadGivesTheReadersMeshToTheRendererAndTheFilesMaterials)

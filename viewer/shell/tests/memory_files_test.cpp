@@ -53,6 +53,32 @@ TEST(MemoryFiles, PathsItHoldsLoadFromMemoryAndOthersFromTheirFiles)
         Texts {"CreateTextureFromFileEx(Device#1, \"/disk/skin.png\", -1, -1, -1, 0, 0, 1, 3, 3, 0x00000000)"});
 }
 
+// A texture that a mesh names, by its folder and name: the memory's when it
+// holds the folder followed by the name, else read beneath the folder.
+TEST(MemoryFiles, TexturesByFolderAndNameLoadFromMemoryOrBeneathTheirFolder)
+{
+    platform::recording::Platform p;
+    p.AddTexture("/set.glb/skin.png");
+    p.AddTexture("/disk/skin.png");
+    MemoryFiles files;
+    files["/set.glb/skin.png"] = std::vector<std::byte>(3);
+    const auto graphics = WithMemoryFiles(p.Graphics(), files);
+    platform::PresentParameters parameters {};
+    const auto device = graphics->CreateDirectX()->Direct3DCreate()->CreateDevice(
+        0, 1, platform::recording::kWindowHandle, platform::kCreateSoftwareVertexProcessing, parameters);
+    const auto d3dx = graphics->CreateD3DX();
+    p.ClearLog();
+    for (const char* folder : {"/set.glb/", "/disk/"})
+        EXPECT_TRUE(d3dx->CreateTextureFromFileInFolderEx(*device, folder, "skin.png", -1, -1, -1, 0, 0, 1, 3, 3, 0));
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInMemoryEx"),
+        Texts {"CreateTextureFromFileInMemoryEx(Device#1, 3 bytes, \"/set.glb/skin.png\", -1, -1, -1, 0, 0, 1, 3, 3, "
+               "0x00000000)"});
+    EXPECT_EQ(p.Texts("CreateTextureFromFileInFolderEx"),
+        Texts {"CreateTextureFromFileInFolderEx(Device#1, \"/disk/\", \"skin.png\", -1, -1, -1, 0, 0, 1, 3, 3, "
+               "0x00000000)"});
+    EXPECT_EQ(p.Count("CreateTextureFromFileEx"), 0);
+}
+
 TEST(KeyFrameFile, GlbAndGltfInAnyCaseAreGltfFiles)
 {
     for (const char* name : {"a.glb", "/x/b.GLTF", "c.Glb", ".gltf"})
