@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "budget.h"
 #include "parse_error.h"
 #include "text_lexer.h"
 #include <xfile/xfile.h>
@@ -67,7 +68,7 @@ std::string numberProblem(std::string_view word)
 class Parser {
 public:
     Parser(std::span<const std::byte> stream, bool binary, unsigned floatBytes)
-        : lexer_(makeLexer(stream, binary, floatBytes))
+        : lexer_(makeLexer(stream, binary, floatBytes)), referencesLeft_(referenceLimit(stream.size()))
     {
         doc_.stream = stream;
         doc_.binary = binary;
@@ -263,6 +264,11 @@ private:
                 throw ParseError(where, "MeshMaterialList: a reference without a name (materials are found by name)");
             return kNone;
         }
+        // Refused here, not only when the builder places them: the tree of all
+        // of them would cost many times the file first.
+        if (referencesLeft_ == 0)
+            throw ParseError(where, kTooManyReferences);
+        --referencesLeft_;
         return newNode(NodeType::Reference, where, &*name);
     }
 
@@ -278,6 +284,7 @@ private:
     std::unique_ptr<Lexer> lexer_;
     Document doc_;
     std::vector<ValueRun> pending_;  // runs of the objects being read, innermost last
+    size_t referencesLeft_;          // kept references that the file's size still pays for
 };
 
 }  // namespace

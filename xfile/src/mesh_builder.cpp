@@ -14,13 +14,6 @@
 namespace xfile::detail {
 namespace {
 
-// What the meshes of a file may take: for every byte of the file (uncompressed),
-// this many bytes of mesh data, and a little more, so that small files may
-// place a small mesh many times. A file as the writers make it takes less than
-// one byte of mesh for each of its own.
-constexpr size_t kBudgetPerByte = 4;
-constexpr size_t kBudgetBase = size_t {2} << 20;
-
 // What a part costs however small its mesh: the record and its arrays' headers.
 constexpr size_t kPartBytes = sizeof(MeshPart) + 256;
 
@@ -36,9 +29,7 @@ struct Placement {
 class MeshWalker {
 public:
     explicit MeshWalker(const Document& document)
-        : doc_(document),
-          budget_(document.stream.size() * kBudgetPerByte + kBudgetBase),
-          placedByReference_(document.nodes.size(), false)
+        : doc_(document), budget_(budgetFor(document.stream.size())), placedByReference_(document.nodes.size(), false)
     {
         transforms.emplace_back();  // 0: the identity
         for (const Node& node : doc_.nodes) {

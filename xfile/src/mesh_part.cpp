@@ -259,7 +259,7 @@ void Budget::spend(size_t bytes, uint32_t where, bool byReference)
 {
     if (bytes > left_) {
         throw ParseError(where,
-            byReference ? "objects used by reference too many times"
+            byReference ? kTooManyReferences
                         : "the meshes would take more memory than the reader allows for a file of this size");
     }
     left_ -= bytes;

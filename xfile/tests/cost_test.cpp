@@ -1,10 +1,14 @@
 // What reading costs on hostile files: the memory held at once stays within 16
 // times the (uncompressed) file, its own bytes included, and a few MiB; every
-// value is decoded at most about once. Memory is counted by the test program's
-// operator new, values by the reader; nothing here depends on the clock.
+// value is decoded at most about once. At their worst, with the file's own
+// bytes counted, they take no more than twice the uncompressed file and 64 MiB.
+// Memory is counted by the test program's operator new, values by the reader;
+// nothing here depends on the clock.
 #include "counting_allocator.h"
 #include "hostile_files.h"
 #include "read_stats.h"
+
+#include "budget.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +46,9 @@ const CostCase kCases[] = {
     {"normals placed again and again", [] { return text(normals(200000, 2000)); }, nullptr},
     {"binary normals placed again and again", [] { return binaryNormals(200000, 2000); }, nullptr},
     {"empty references in a frame", [] { return text(filler("{}", 8 * kMiB, true)); }, nullptr},
-    {"references to nothing in a frame", [] { return text(filler("{a}", 8 * kMiB, true)); }, nullptr},
+    // More references than the file's size pays for, whatever they name.
+    {"references to nothing in a frame", [] { return text(filler("{a}", 8 * kMiB, true)); },
+        "objects used by reference too many times"},
     {"empty objects", [] { return text(filler("a{}", 8 * kMiB, false)); }, nullptr},
     {"named empty objects", [] { return text(filler("a b{}", 8 * kMiB, false)); }, nullptr},
     {"empty frames", [] { return text(filler("Frame{}", 8 * kMiB, false)); }, nullptr},
@@ -92,12 +98,69 @@ TEST_P(HostileFiles, CostMemoryAndWorkInProportionToTheirSize)
     }
     // The file's own bytes are the 16th share.
     EXPECT_LE(held, 15 * size + 4 * kMiB) << held / kMiB << " MiB held for " << size / kMiB << " MiB";
+    EXPECT_LE(data.size() + held, 2 * size + 64 * kMiB)
+        << (data.size() + held) / kMiB << " MiB at the peak for " << size / kMiB << " MiB";
     EXPECT_LE(values, size + kMiB) << values << " values decoded from " << size << " bytes";
     std::cout << "[ cost     ] " << size << " bytes: " << held << " bytes held (" << held / size << "x), " << values
               << " values\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reading, HostileFiles, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// One triangle placed by reference far more often than the file's size allows,
+// in either encoding, plain or compressed: refused while the references are
+// read, before the tree of them all is built. `make(bytes)` gives a file of
+// about that many bytes, uncompressed.
+struct ReferenceCase {
+    const char* label;
+    std::function<std::vector<std::byte>(size_t)> make;
+};
+
+const ReferenceCase kReferenceCases[] = {
+    {"text", [](size_t bytes) { return text(placedTriangle(bytes)); }},
+    {"binary", [](size_t bytes) { return binaryPlacedTriangle(bytes); }},
+    {"compressed text", [](size_t bytes) { return zipped(placedTriangle(bytes)); }},
+    {"compressed binary", [](size_t bytes) { return compress(binaryPlacedTriangle(bytes)); }},
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class PlacedByReference : public testing::TestWithParam<ReferenceCase> { };
+
+// Measured at two sizes, so that the growth from one to the other shows the
+// cost per byte of the file apart from what is the same at any size.
+TEST_P(PlacedByReference, RefusedBeforeTheyCostMoreThanTwiceTheirSize)
+{
+    struct Measure {
+        size_t size;  // uncompressed
+        size_t peak;  // the file's own bytes and what reading it held at most
+    };
+    std::vector<Measure> measures;
+    for (const size_t bytes : {8 * kMiB, 24 * kMiB}) {
+        const std::vector<std::byte> data = GetParam().make(bytes);
+        const size_t size = uncompressedSize(data);
+        const size_t before = startPeak();
+        const ReadResult result = readMemory(data, "placed.x");
+        const size_t peak = data.size() + peakBytes() - before;
+        EXPECT_NE(result.error.find(detail::kTooManyReferences), std::string::npos) << result.error;
+        EXPECT_LE(peak, 2 * size + 64 * kMiB) << peak / kMiB << " MiB at the peak for " << size / kMiB << " MiB";
+        std::cout << "[ cost     ] " << size << " bytes: " << peak << " bytes at the peak\n";
+        measures.push_back({size, peak});
+    }
+    const size_t grown = measures[1].size - measures[0].size;
+    EXPECT_LE(measures[1].peak - measures[0].peak, 2 * grown)
+        << (measures[1].peak - measures[0].peak) / kMiB << " MiB more for " << grown / kMiB << " MiB more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, PlacedByReference, testing::ValuesIn(kReferenceCases), [](const auto& info) {
     std::string name = info.param.label;
     for (char& c : name)
         c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
