@@ -167,5 +167,60 @@ INSTANTIATE_TEST_SUITE_P(Reading, PlacedByReference, testing::ValuesIn(kReferenc
     return name;
 });
 
+// Block headers that claim the whole 1 GiB the size field may declare, with
+// one byte of deflate data each: no such block can be true.
+std::vector<std::byte> blocksClaimingAGibibyte()
+{
+    std::vector<std::byte> data = bytesOf("xof 0303tzip0032");
+    constexpr uint32_t kBlocks = 32767;
+    constexpr uint32_t kBlockBytes = 32768;
+    auto le = [&data](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            data.push_back(static_cast<std::byte>(v >> (8 * i)));
+    };
+    le(16 + kBlocks * kBlockBytes, 4);
+    for (uint32_t b = 0; b < kBlocks; ++b) {
+        le(kBlockBytes, 2);
+        le(3, 2);
+        for (const char c : {'C', 'K', '\x03'})  // an empty fixed-code block, final
+            data.push_back(static_cast<std::byte>(c));
+    }
+    return data;
+}
+
+// 8 MiB of true blocks under a size field that declares one byte more.
+std::vector<std::byte> blocksShortOfTheDeclaredSize()
+{
+    std::vector<std::byte> data = zipped(placedTriangle(8 * kMiB));
+    uint32_t declared = 0;
+    std::memcpy(&declared, data.data() + 16, 4);
+    ++declared;
+    std::memcpy(data.data() + 16, &declared, 4);
+    return data;
+}
+
+// What the block headers tell is checked before anything is inflated: a file
+// they show to be false is refused before room for its output is taken.
+TEST(CompressedBlocks, FalseSizesAreRefusedBeforeAnythingIsInflated)
+{
+    const struct {
+        const char* label;
+        std::vector<std::byte> data;
+        const char* error;
+    } cases[] = {
+        {"blocks that claim more than their bytes can hold", blocksClaimingAGibibyte(),
+            "z.x: byte 20: compressed block of 1 bytes cannot inflate to 32768"},
+        {"blocks short of the declared size", blocksShortOfTheDeclaredSize(), "the header declares"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = startPeak();
+        const ReadResult result = readMemory(c.data, "z.x");
+        const size_t held = peakBytes() - before;
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.label << ": " << result.error;
+        EXPECT_LE(held, kMiB) << c.label << ": " << held / kMiB << " MiB held for a file of " << c.data.size() / 1024
+                              << " KiB";
+    }
+}
+
 }  // namespace
 }  // namespace xfile::test
