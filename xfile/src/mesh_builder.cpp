@@ -24,6 +24,11 @@ struct Placement {
     uint32_t where;      // the mesh, or the reference that places it
 };
 
+// The parser's price of a reference covers its node, its placement and a
+// placed triangle (3 vertices of 12 bytes, 3 indices and the placement's own
+// records, see MeshPart::placedBytes).
+static_assert(sizeof(Node) + sizeof(Placement) + 3 * 12 + 3 * sizeof(uint32_t) + 32 <= kReferenceBytes);
+
 // Gathers the meshes in file order, each placed by the frames around it. A mesh
 // is read once; every placement of it is charged to the budget.
 class MeshWalker {
