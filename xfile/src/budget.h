@@ -37,6 +37,27 @@ inline constexpr size_t referenceLimit(size_t streamBytes)
 
 inline constexpr const char* kTooManyReferences = "objects used by reference too many times";
 
+// What the object tree may take: as much again as the file, and a little more.
+// The tree of an ordinary file is a small share of it (its objects are few,
+// their values many); a file of little else than empty objects would make one
+// of several times its size, and is refused while it is parsed, so that the
+// file and its tree together stay within about twice the file.
+inline constexpr size_t kTreeBase = size_t {40} << 20;
+
+// Every kept mesh gets a part of its own when it is placed, whose record takes
+// this much however small the mesh: charged with the tree, as the mesh is
+// parsed, so that a file of many small meshes is refused before their records
+// are made.
+inline constexpr size_t kPartRecordBytes = 320;
+
+inline constexpr const char* kTooMuchMesh =
+    "the meshes would take more memory than the reader allows for a file of this size";
+
+inline constexpr size_t treeLimit(size_t streamBytes)
+{
+    return streamBytes + kTreeBase;
+}
+
 class Budget {
 public:
     explicit Budget(size_t bytes) : left_(bytes) { }

@@ -16,6 +16,7 @@ namespace {
 
 // What a part costs however small its mesh: the record and its arrays' headers.
 constexpr size_t kPartBytes = sizeof(MeshPart) + 256;
+static_assert(sizeof(MeshPart) <= kPartRecordBytes, "the parser charges each mesh its part's record");
 
 // A mesh where a frame (or the top level) places it.
 struct Placement {

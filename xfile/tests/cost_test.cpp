@@ -37,6 +37,8 @@ std::vector<std::byte> zipped(const std::string& file)
 
 using namespace hostile;
 
+constexpr const char* kTooManyObjects = "the file's objects would take more memory than the reader allows";
+
 const CostCase kCases[] = {
     {"colours placed again and again", [] { return text(colours(40000, 20000)); }, nullptr},
     {"material indices placed again and again", [] { return text(materialIndices(400000, 60000)); },
@@ -52,6 +54,16 @@ const CostCase kCases[] = {
     {"empty objects", [] { return text(filler("a{}", 8 * kMiB, false)); }, nullptr},
     {"named empty objects", [] { return text(filler("a b{}", 8 * kMiB, false)); }, nullptr},
     {"empty frames", [] { return text(filler("Frame{}", 8 * kMiB, false)); }, nullptr},
+    // Trees of several times the file: refused while they are parsed, before they are built whole.
+    {"empty frames, 24 MiB of them", [] { return text(filler("Frame{}", 24 * kMiB, false)); }, kTooManyObjects},
+    {"named empty objects, 64 MiB of them", [] { return text(filler("a b{}", 64 * kMiB, false)); }, kTooManyObjects},
+    {"many empty meshes, 24 MiB of them", [] { return text(filler("Mesh{0;0;}", 24 * kMiB, false)); },
+        "the meshes would take more memory than the reader allows"},
+    // Meshes large enough that their nodes are no more than the file, their parts' records are.
+    {"many padded empty meshes", [] { return text(filler("Mesh{0;0;}" + std::string(50, ' '), 24 * kMiB, false)); },
+        "the meshes would take more memory than the reader allows"},
+    {"compressed empty frames, 24 MiB of them", [] { return zipped(filler("Frame{}", 24 * kMiB, false)); },
+        kTooManyObjects},
     {"compressed empty objects, 32 MiB of them", [] { return zipped(filler("a{}", 32 * kMiB - 100, false)); }, nullptr},
     {"many empty meshes", [] { return text(filler("Mesh{0;0;}", 8 * kMiB, false)); },
         "the meshes would take more memory than the reader allows"},
