@@ -65,6 +65,15 @@ BENCHMARK_CAPTURE(text, references_to_nothing_in_a_frame, [](size_t s) { return 
     ->Arg(1)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(text, a_triangle_placed_by_reference, [](size_t s) { return placedTriangle(8 * kMiB * s); })
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    zipped, a_triangle_placed_by_reference_compressed, [](size_t s) { return placedTriangle(8 * kMiB * s); })
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(zipped, compressed_empty_objects, [](size_t s) { return filler("a{}", 4 * kMiB * s, false); })
     ->Arg(1)
     ->Arg(4)

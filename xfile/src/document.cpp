@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "budget.h"
 #include "parse_error.h"
 #include "text_lexer.h"
 #include <xfile/xfile.h>
@@ -67,7 +68,9 @@ std::string numberProblem(std::string_view word)
 class Parser {
 public:
     Parser(std::span<const std::byte> stream, bool binary, unsigned floatBytes)
-        : lexer_(makeLexer(stream, binary, floatBytes))
+        : lexer_(makeLexer(stream, binary, floatBytes)),
+          referencesLeft_(referenceLimit(stream.size())),
+          treeLeft_(treeLimit(stream.size()))
     {
         doc_.stream = stream;
         doc_.binary = binary;
@@ -93,8 +96,10 @@ public:
                     skipTemplate();
                 } else {
                     const uint32_t node = parseObject(token, 1);
-                    if (node != kNone)
+                    if (node != kNone) {
+                        charge(2 * sizeof(uint32_t), token.where);  // a growing vector holds up to twice its items
                         doc_.roots.push_back(node);
+                    }
                 }
                 break;
             default:
@@ -126,8 +131,21 @@ private:
         }
     }
 
+    // Every record the tree keeps is charged to it as it is made.
+    void charge(size_t bytes, uint32_t where,
+        const char* problem =
+            "the file's objects would take more memory than the reader allows for a file of this size")
+    {
+        if (bytes > treeLeft_)
+            throw ParseError(where, problem);
+        treeLeft_ -= bytes;
+    }
+
     uint32_t newNode(NodeType type, uint32_t where, const Token* name)
     {
+        charge(sizeof(Node), where);
+        if (type == NodeType::Mesh)
+            charge(kPartRecordBytes, where, kTooMuchMesh);
         Node& node = doc_.nodes.emplace_back();
         node.typeBits = static_cast<uint32_t>(type);
         node.where = where;
@@ -171,8 +189,10 @@ private:
             throw ParseError(token.where, "expected '{' after " + what());
 
         const uint32_t index = type ? newNode(*type, typeToken.where, name ? &*name : nullptr) : kNone;
-        if (name)
+        if (name) {
+            charge(sizeof(NamedObject), name->where);
             doc_.names.push_back({name->begin, name->length, index});
+        }
 
         uint32_t lastChild = kNone;
         const size_t firstPending = pending_.size();
@@ -181,8 +201,10 @@ private:
         auto addValues = [&](uint32_t where, uint32_t count) {
             if (!type || count == 0)
                 return;
-            if (!inRun)
+            if (!inRun) {
+                charge(2 * sizeof(ValueRun), where);  // while its object is read, and in the tree
                 pending_.push_back({where, 0});
+            }
             pending_.back().count += count;
             values += count;
             inRun = true;
@@ -263,6 +285,11 @@ private:
                 throw ParseError(where, "MeshMaterialList: a reference without a name (materials are found by name)");
             return kNone;
         }
+        // Refused here, not only when the builder places them: the tree of all
+        // of them would cost many times the file first.
+        if (referencesLeft_ == 0)
+            throw ParseError(where, kTooManyReferences);
+        --referencesLeft_;
         return newNode(NodeType::Reference, where, &*name);
     }
 
@@ -278,6 +305,8 @@ private:
     std::unique_ptr<Lexer> lexer_;
     Document doc_;
     std::vector<ValueRun> pending_;  // runs of the objects being read, innermost last
+    size_t referencesLeft_;          // kept references that the file's size still pays for
+    size_t treeLeft_;                // bytes of records that the tree may still take
 };
 
 }  // namespace

@@ -14,15 +14,9 @@
 namespace xfile::detail {
 namespace {
 
-// What the meshes of a file may take: for every byte of the file (uncompressed),
-// this many bytes of mesh data, and a little more, so that small files may
-// place a small mesh many times. A file as the writers make it takes less than
-// one byte of mesh for each of its own.
-constexpr size_t kBudgetPerByte = 4;
-constexpr size_t kBudgetBase = size_t {2} << 20;
-
 // What a part costs however small its mesh: the record and its arrays' headers.
 constexpr size_t kPartBytes = sizeof(MeshPart) + 256;
+static_assert(sizeof(MeshPart) <= kPartRecordBytes, "the parser charges each mesh its part's record");
 
 // A mesh where a frame (or the top level) places it.
 struct Placement {
@@ -31,14 +25,17 @@ struct Placement {
     uint32_t where;      // the mesh, or the reference that places it
 };
 
+// The parser's price of a reference covers its node, its placement and a
+// placed triangle (3 vertices of 12 bytes, 3 indices and the placement's own
+// records, see MeshPart::placedBytes).
+static_assert(sizeof(Node) + sizeof(Placement) + 3 * 12 + 3 * sizeof(uint32_t) + 32 <= kReferenceBytes);
+
 // Gathers the meshes in file order, each placed by the frames around it. A mesh
 // is read once; every placement of it is charged to the budget.
 class MeshWalker {
 public:
     explicit MeshWalker(const Document& document)
-        : doc_(document),
-          budget_(document.stream.size() * kBudgetPerByte + kBudgetBase),
-          placedByReference_(document.nodes.size(), false)
+        : doc_(document), budget_(budgetFor(document.stream.size())), placedByReference_(document.nodes.size(), false)
     {
         transforms.emplace_back();  // 0: the identity
         for (const Node& node : doc_.nodes) {

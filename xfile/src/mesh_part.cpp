@@ -258,9 +258,7 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
 void Budget::spend(size_t bytes, uint32_t where, bool byReference)
 {
     if (bytes > left_) {
-        throw ParseError(where,
-            byReference ? "objects used by reference too many times"
-                        : "the meshes would take more memory than the reader allows for a file of this size");
+        throw ParseError(where, byReference ? kTooManyReferences : kTooMuchMesh);
     }
     left_ -= bytes;
 }

@@ -4,6 +4,7 @@
 // transform), however often frames place it; placing it is the builder's work.
 #pragma once
 
+#include "budget.h"
 #include "document.h"
 #include <xfile/xfile.h>
 
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace xfile::detail {
-
-// What the reader may make of a file, in bytes of mesh data: a few times the
-// file's own size. Meshes placed again and again, and materials named again
-// and again, spend it; a file that would make more is refused, so that no file
-// can take memory or time out of proportion to its size.
-class Budget {
-public:
-    explicit Budget(size_t bytes) : left_(bytes) { }
-    // `byReference`: the spending is for an object that a reference names.
-    void spend(size_t bytes, uint32_t where, bool byReference);
-
-private:
-    size_t left_;
-};
 
 // A corner whose normal differs from its vertex's first one gets a vertex of its own.
 struct Duplicate {

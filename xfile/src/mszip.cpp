@@ -13,6 +13,11 @@ namespace {
 
 constexpr size_t kBlockBytes = 32768;
 
+// Deflate codes each literal, match length and distance in at least one bit,
+// and a match copies at most 258 bytes: no byte of deflate data inflates to
+// more than 4 * 258 bytes. A block that claims more cannot be true.
+constexpr size_t kMaxInflatedPerByte = 1032;
+
 uint32_t readLe(std::span<const std::byte> data, size_t pos, size_t bytes)
 {
     uint32_t value = 0;
@@ -77,7 +82,10 @@ std::vector<std::byte> inflateMszip(std::span<const std::byte> data)
 
     // The blocks' own sizes, summed before anything is inflated, so that the
     // output is allocated once at its size (a growing buffer would hold up to
-    // twice that while it moves). Each block header is checked as it is read.
+    // twice that while it moves). Each block header is checked as it is read,
+    // and what the blocks claim is held against what their bytes can inflate
+    // to and against the declared size: the allocation never runs ahead of what
+    // the input can fill.
     size_t total = 0;
     for (size_t at = pos; at < data.size();) {
         const auto where = static_cast<uint32_t>(at);
@@ -92,8 +100,19 @@ std::vector<std::byte> inflateMszip(std::span<const std::byte> data)
             throw ParseError(where, "compressed block passes the end of the file");
         if (rawSize > expected - total)
             throw ParseError(where, "compressed data inflates beyond the declared size");
+        if (rawSize > (packedSize - 2) * kMaxInflatedPerByte) {
+            throw ParseError(where,
+                "compressed block of " + std::to_string(packedSize - 2) + " bytes cannot inflate to " +
+                    std::to_string(rawSize));
+        }
         total += rawSize;
         at += packedSize;
+    }
+    // Known before a byte is inflated: refused here, the output is never allocated.
+    if (total != expected) {
+        throw ParseError(static_cast<uint32_t>(data.size()),
+            "compressed data inflates to " + std::to_string(total) + " bytes, the header declares " +
+                std::to_string(expected));
     }
 
     Inflater inflater;

@@ -113,4 +113,26 @@ inline std::vector<std::byte> binaryNormals(uint32_t normals, size_t placements)
     return f.bytes();
 }
 
+// About `bytes` of a file that places one triangle by reference (`{ m }`)
+// again and again: far more often than a file of its size may.
+inline std::string placedTriangle(size_t bytes)
+{
+    const std::string mesh = kHeader + "Mesh m { " + kTriangle + "}\n";
+    const std::string reference = "{ m }\n";
+    return mesh + references("m", (bytes - mesh.size()) / reference.size());
+}
+
+// The same in the binary format: each reference is 11 bytes.
+inline std::vector<std::byte> binaryPlacedTriangle(size_t bytes)
+{
+    TokenWriter f;
+    f.name("Mesh").name("m").word(10).integers({3}).floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).integers({1, 3, 0, 1, 2});
+    f.close().open("Frame");
+    constexpr size_t kReferenceBytes = 11;
+    for (size_t i = (bytes - f.bytes().size()) / kReferenceBytes; i > 1; --i)
+        f.word(10).name("m").word(11);
+    f.close();
+    return f.bytes();
+}
+
 }  // namespace xfile::test::hostile

@@ -7,7 +7,11 @@
 // (with any text of the file cut short and escaped). Its time and memory grow
 // in proportion to the (uncompressed) input: it holds at most about 16 bytes
 // for each byte of the file, and a file whose meshes, placed by their frames,
-// would make more is refused. Every float of the mesh it gives is finite: a
+// would make more is refused. A file with more references than its size pays
+// for, or whose objects would make a tree of more than its size again, is
+// refused as they are read, and a compressed file whose block sizes cannot be
+// true before anything is inflated: such files cost at most about twice their
+// uncompressed size before they are refused. Every float of the mesh it gives is finite: a
 // number that is not, or that leaves the range of a 32-bit float, is an error.
 #pragma once
 
