@@ -96,6 +96,14 @@ public:
             device, bytes, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }
 
+    std::shared_ptr<platform::Texture> CreateTextureFromFileInFolderEx(platform::Device& device,
+        const std::string& folder, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
+        int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
+    {
+        return inner_->CreateTextureFromFileInFolderEx(
+            device, folder, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+    }
+
 private:
     platform::MeshLoad Load(
         const xfile::ReadResult& read, const std::string& name, int32_t options, platform::Device& device)

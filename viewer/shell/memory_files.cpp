@@ -58,9 +58,9 @@ public:
         const std::string& folder, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
         int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
     {
-        if (const auto file = files_->find(folder + name); file != files_->end())
-            return inner_->CreateTextureFromFileInMemoryEx(device, file->second, folder + name, width, height,
-                mipLevels, usage, format, pool, filter, mipFilter, colorKey);
+        if (const std::string path = folder + name; files_->Has(path))
+            return inner_->CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
+                usage, format, pool, filter, mipFilter, colorKey);
         return inner_->CreateTextureFromFileInFolderEx(
             device, folder, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }

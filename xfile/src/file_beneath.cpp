@@ -68,6 +68,8 @@ BeneathResult partsOf(std::string_view name, std::vector<std::string>& parts)
     return {};
 }
 
+#ifndef _WIN32
+
 std::string joined(const std::vector<std::string>& parts, std::size_t count, char with)
 {
     std::string out;
@@ -75,8 +77,6 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count, cha
         out += (i ? std::string(1, with) : std::string()) + parts[i];
     return out;
 }
-
-#ifndef _WIN32
 
 BeneathResult symbolicLink(const std::vector<std::string>& parts, std::size_t at)
 {

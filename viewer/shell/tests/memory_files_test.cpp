@@ -60,8 +60,8 @@ TEST(MemoryFiles, TexturesByFolderAndNameLoadFromMemoryOrBeneathTheirFolder)
     platform::recording::Platform p;
     p.AddTexture("/set.glb/skin.png");
     p.AddTexture("/disk/skin.png");
-    MemoryFiles files;
-    files["/set.glb/skin.png"] = std::vector<std::byte>(3);
+    auto files = std::make_shared<HeldFiles>();
+    files->files["/set.glb/skin.png"] = std::vector<std::byte>(3);
     const auto graphics = WithMemoryFiles(p.Graphics(), files);
     platform::PresentParameters parameters {};
     const auto device = graphics->CreateDirectX()->Direct3DCreate()->CreateDevice(
