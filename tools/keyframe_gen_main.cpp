@@ -18,11 +18,13 @@ namespace {
 
 using Operands = std::vector<std::string>;
 
-// A wait for another keyframe-gen's lock, told on standard error.
+// A wait for another keyframe-gen's lock, and what is put back from killed
+// runs' staging folders, told on standard error.
 keyframes::OutputOptions toldOnStandardError()
 {
     keyframes::OutputOptions options;
     options.waiting = [](const std::string& message) { std::cerr << "keyframe-gen: " << message << std::endl; };
+    options.recovered = options.waiting;
     return options;
 }
 
