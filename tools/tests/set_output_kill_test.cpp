@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace keyframes {
 namespace {
@@ -344,6 +345,35 @@ TEST(SetOutputKilled, TheNextWriterPutsBackWhatWasLeftForOtherFoldersToo)
             ".out.glb.keyframe-gen-Xy34Zw", "after-swap", "earlier", "moved-aside", "set", "writing"}));
 }
 
+// A child process, killed and waited for at the end of the scope if still there.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid) { }
+    ~Child()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    pid_t pid() const { return pid_; }
+    // Its status once it ends (SIGKILLed first when `kill`).
+    int wait(bool kill = false)
+    {
+        int status = -1;
+        if (kill)
+            ::kill(pid_, SIGKILL);
+        if (::waitpid(pid_, &status, 0) == pid_)
+            pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_;
+};
+
 struct Pipe {
     int read = -1, write = -1;
     Pipe()
@@ -356,7 +386,8 @@ struct Pipe {
     ~Pipe()
     {
         ::close(read);
-        ::close(write);
+        if (write >= 0)
+            ::close(write);
     }
 };
 
@@ -371,8 +402,8 @@ TEST(SetOutputKilled, AWriterKilledWhileAnotherWaitsIsPutBackByTheOneWaiting)
     writeTagged(folder, taggedSet("old"));
     addOwnEntries(folder);
     Pipe stopped, waiting;
-    const pid_t holder = ::fork();
-    if (holder == 0) {
+    Child holder(::fork());
+    if (holder.pid() == 0) {
         OutputOptions options;
         options.fault = [&](OutputStep at, const std::string&) {
             if (at == OutputStep::Settle) {
@@ -385,7 +416,8 @@ TEST(SetOutputKilled, AWriterKilledWhileAnotherWaitsIsPutBackByTheOneWaiting)
         };
         ::_exit(writeThrough(folder, taggedSet("first"), options).empty() ? 0 : 3);
     }
-    ASSERT_GT(holder, 0);
+    ASSERT_GT(holder.pid(), 0);
+    ::close(std::exchange(stopped.write, -1));  // its end alone: a read ends when it does
     char byte = 0;
     ASSERT_EQ(::read(stopped.read, &byte, 1), 1);
     const std::vector<std::string> beside = namesIn(temp.path());
@@ -394,8 +426,8 @@ TEST(SetOutputKilled, AWriterKilledWhileAnotherWaitsIsPutBackByTheOneWaiting)
     const Tree held = treeOf(old);
     ASSERT_TRUE(held.count("sub/deeper/file"));
 
-    const pid_t waiter = ::fork();
-    if (waiter == 0) {
+    Child waiter(::fork());
+    if (waiter.pid() == 0) {
         OutputOptions options;
         options.waiting = [&](const std::string&) {
             if (::write(waiting.write, "w", 1) != 1)
@@ -406,16 +438,15 @@ TEST(SetOutputKilled, AWriterKilledWhileAnotherWaitsIsPutBackByTheOneWaiting)
         const std::string problem = writeThrough(folder, taggedSet("second"), options);
         ::_exit(!problem.empty() ? 3 : told ? 0 : 5);
     }
-    ASSERT_GT(waiter, 0);
+    ASSERT_GT(waiter.pid(), 0);
+    ::close(std::exchange(waiting.write, -1));
     ASSERT_EQ(::read(waiting.read, &byte, 1), 1);  // it waits for the lock
     EXPECT_EQ(treeOf(old), held);
     EXPECT_EQ(namesIn(temp.path()), beside);
 
-    ASSERT_EQ(::kill(holder, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    int status = holder.wait(true);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+    status = waiter.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(treeOf(folder), withSet(ownEntries(), taggedSet("second")));
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string> {"set"});
