@@ -142,6 +142,10 @@ std::string SetOutput::begin()
     name_ = target.filename().string();
     if (name_.empty() || name_ == "." || name_ == "..")
         return shown() + ": the root folder cannot be replaced; write into a folder inside it";
+    if (std::string ignored; isStagingName(name_, ignored))
+        return shown() +
+            ": a name of the form keyframe-gen gives its staging folders, which the next keyframe-gen "
+            "beside it would take for one left by a killed run; choose another";
 
     parentFd_ = ::open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd_ < 0)

@@ -91,6 +91,9 @@ bool decodeJournal(std::string_view bytes, StagingJournal& journal)
         !parseNumber(fields[2], journal.device) || !parseNumber(fields[3], journal.staging) ||
         !parseNumber(fields[4], journal.old) || !parseNumber(fields[5], count) || count != fields.size() - 7)
         return false;
+    // Only a plain name in the parent: a journal never sends entries elsewhere.
+    if (fields[1] == "." || fields[1] == ".." || fields[1].find('/') != std::string_view::npos)
+        return false;
     journal.folder = std::string(fields[1]);
     journal.setFiles.assign(fields.begin() + 6, fields.end() - 1);
     return true;

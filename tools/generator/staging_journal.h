@@ -32,6 +32,7 @@ struct StagingJournal {
 
 // The journal as bytes: NUL-separated fields (a file name may hold any other
 // byte), ending with "end", so that one cut short by a kill is told apart.
+// One whose folder is not a plain name is refused.
 std::string encodeJournal(const StagingJournal& journal);
 bool decodeJournal(std::string_view bytes, StagingJournal& journal);
 

@@ -53,12 +53,6 @@ private:
     std::vector<Journal> journals_;
 };
 
-bool ownedHere(const struct stat& status)
-{
-    const uid_t user = ::geteuid();
-    return user == 0 || status.st_uid == user;
-}
-
 std::string listed(const std::vector<std::string>& names)
 {
     std::string text;
@@ -81,15 +75,17 @@ void Recovery::run()
         Leftover leftover;
         if (isJournalName(name, journal.stagingName)) {
             struct stat status;
+            // Only this user's journals are believed (root's: root's): another
+            // user's could send entries anywhere in the parent.
             if (::fstatat(parentFd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-                !ownedHere(status))
+                status.st_uid != ::geteuid())
                 continue;
             journal.name = name;
             journal.whole = readJournal(parentFd_, name, journal.contents);
             journals_.push_back(std::move(journal));
         } else if (isStagingName(name, leftover.folder)) {
             if (::fstatat(parentFd_, name.c_str(), &leftover.status, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISDIR(leftover.status.st_mode) || !ownedHere(leftover.status))
+                !S_ISDIR(leftover.status.st_mode))
                 continue;  // a file of this pattern is writeFileWhole's, which takes no lock: maybe live
             leftover.name = name;
             leftovers.push_back(std::move(leftover));
@@ -131,7 +127,8 @@ const Journal* Recovery::oldFolderOf(const Leftover& leftover) const
     for (const Journal& journal : journals_) {
         const StagingJournal& j = journal.contents;
         if (journal.whole && j.device == leftover.status.st_dev && j.old == leftover.status.st_ino &&
-            (leftover.name == journal.stagingName || leftover.name.starts_with(asideStem(j.folder))))
+            (leftover.name == journal.stagingName || leftover.name.starts_with(asideStem(j.folder))) &&
+            journal.stagingName.starts_with(stagingStem(j.folder)))
             return &journal;
     }
     return nullptr;
@@ -142,7 +139,8 @@ const Journal* Recovery::oldFolderOf(const Leftover& leftover) const
 std::string Recovery::targetOf(const Leftover& leftover) const
 {
     for (const Journal& journal : journals_) {
-        if (journal.whole && journal.stagingName == leftover.name)
+        if (journal.whole && journal.stagingName == leftover.name &&
+            journal.stagingName.starts_with(stagingStem(journal.contents.folder)))
             return journal.contents.folder;
     }
     return leftover.folder.size() < 200 ? leftover.folder : std::string();
@@ -175,6 +173,13 @@ void Recovery::settle(const Leftover& leftover)
         putBackWhole(leftover, folder);
         return;
     }
+    // Any other than the old folder that a journal names is settled only when
+    // it is this user's, or for root the target's owner's (root's staging
+    // folder gets the old one's owner): another user's is not ours to empty.
+    const uid_t user = ::geteuid();
+    if (!journal && leftover.status.st_uid != user &&
+        !(user == 0 && targetThere && leftover.status.st_uid == targetStatus.st_uid))
+        return;
     if (targetThere && S_ISDIR(targetStatus.st_mode))
         target.reset(::openat(parentFd_, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // The old set's files go only where the set that replaced them is in place.

@@ -4,8 +4,10 @@
 // Every staging folder, aside folder and journal in a parent is made and
 // removed under the parent's lock (set_output.h), so whoever holds the lock
 // knows that each one it finds is left by a program that is gone. Each staging
-// folder and aside folder of keyframe-gen's names (staging_journal.h) owned by
-// this user (root: by anyone), of whichever target folder, is settled:
+// folder and aside folder of keyframe-gen's names (staging_journal.h), of
+// whichever target folder, is settled (only this user's journals are believed,
+// and a folder no journal names only when it is this user's, or for root the
+// target's owner's):
 //   - the old folder of a write killed after its swap (known by its journal):
 //     its entries go into the target folder (settleEntry: the old set's files
 //     go, the user's files and folders are moved in, never over an entry

@@ -345,6 +345,27 @@ TEST(SetOutputKilled, TheNextWriterPutsBackWhatWasLeftForOtherFoldersToo)
             ".out.glb.keyframe-gen-Xy34Zw", "after-swap", "earlier", "moved-aside", "set", "writing"}));
 }
 
+// A staging folder of another user's, with no journal, beside a folder not
+// theirs: not this run's to empty, nor to move into that folder.
+TEST(SetOutputKilled, AnotherUsersStagingFolderIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's folder takes root";
+    TempFolder temp("foreign");
+    writeTagged(temp.path() / "theirs", taggedSet("old"));
+    const auto staging = temp.path() / ".theirs.keyframe-gen-Qw12Er";
+    std::filesystem::create_directories(staging / "sub");
+    std::ofstream(staging / "sub" / "file") << "someone else's";
+    std::ofstream(staging / keyset::fileName(0)) << "someone else's";
+    for (const auto& path : {staging, staging / "sub", staging / "sub" / "file", staging / keyset::fileName(0)})
+        ASSERT_EQ(::lchown(path.c_str(), 12345, 12345), 0);
+    const Tree before = treeOf(staging);
+
+    ASSERT_EQ(writeThrough(temp.path() / "set", taggedSet("new")), "");
+    EXPECT_EQ(treeOf(staging), before);
+    EXPECT_EQ(treeOf(temp.path() / "theirs"), withSet({}, taggedSet("old")));
+}
+
 // A child process, killed and waited for at the end of the scope if still there.
 class Child {
 public:

@@ -227,6 +227,8 @@ TEST(SetOutput, ErrorsNameTheirCause)
     EXPECT_NE(problem.find(std::strerror(EACCES)), std::string::npos) << problem;
     problem = writeThrough(temp.path() / "set", {{"a/b", "x"}});
     EXPECT_NE(problem.find("not a plain file name"), std::string::npos) << problem;
+    problem = writeKeyFrameSet(temp.path() / ".set.keyframe-gen-Ab12Cd");
+    EXPECT_NE(problem.find("staging folders"), std::string::npos) << problem;
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string> {"file"});
 }
 

@@ -40,6 +40,17 @@ TEST(StagingJournal, RefusesOneCutShortAnywhere)
     }
 }
 
+// A journal sends entries only into a folder of the parent.
+TEST(StagingJournal, RefusesAFolderThatIsNotAPlainName)
+{
+    for (const char* folder : {"a/b", "../elsewhere", "..", ".", "/etc"}) {
+        SCOPED_TRACE(folder);
+        StagingJournal journal = oddJournal(), read;
+        journal.folder = folder;
+        EXPECT_FALSE(decodeJournal(encodeJournal(journal), read));
+    }
+}
+
 TEST(StagingJournal, KnowsItsOwnNames)
 {
     struct Case {
