@@ -87,10 +87,13 @@ std::vector<std::string> lost(const std::filesystem::path& folder, const Tree& o
             trees.push_back(treeOf(entry.path()));
     }
     std::vector<std::string> gone;
-    for (const auto& [path, what] : own) {
-        if (std::none_of(
-                trees.begin(), trees.end(), [&](const Tree& t) { return t.count(path) && t.at(path) == what; }))
-            gone.push_back(path);
+    for (const auto& entry : own) {
+        const auto found = [&entry](const Tree& tree) {
+            const auto at = tree.find(entry.first);
+            return at != tree.end() && at->second == entry.second;
+        };
+        if (std::none_of(trees.begin(), trees.end(), found))
+            gone.push_back(entry.first);
     }
     return gone;
 }
