@@ -222,9 +222,28 @@ TEST(SetOutputKilled, AtEveryStepTheNextWriterPutsEverythingBack)
     }
 }
 
+// The kinds of a write's steps from the journal on, in order (not killed).
+std::vector<OutputStep> stepsFromTheJournalOn(const KillCase& c)
+{
+    TempFolder temp("steps");
+    const auto folder = temp.path() / "set";
+    prepare(c, folder);
+    std::vector<OutputStep> steps;
+    OutputOptions options;
+    options.fault = [&](OutputStep at, const std::string& name) {
+        if (at == OutputStep::Journal || !steps.empty())
+            steps.push_back(at);
+        return c.fault ? c.fault(at, name) : 0;
+    };
+    EXPECT_EQ(writeThrough(folder, taggedSet("new"), options), "");
+    return steps;
+}
+
 // A writer killed while it puts back what another killed writer left: the
-// next one puts back both. The first kills from the journal on, where there
-// is more to put back than the files of a set that never went in.
+// next one puts back both. The first writer is killed from the journal on,
+// where there is more to put back than a set that never went in, at the first
+// and the last step of each kind (between two of a kind, the states differ only
+// in how many entries went over); the second at every step of putting back.
 TEST(SetOutputKilled, AKillWhilePuttingBackIsPutBackToo)
 {
     const auto recovering = [](OutputStep step) { return step == OutputStep::Recover; };
@@ -236,21 +255,20 @@ TEST(SetOutputKilled, AKillWhilePuttingBackIsPutBackToo)
         if (!c.killedTwice)
             continue;
         SCOPED_TRACE(c.what);
+        const std::vector<OutputStep> steps = stepsFromTheJournalOn(c);
+        ASSERT_GT(steps.size(), 20u);
         int putBackSteps = 0;
-        bool finished = false;
-        for (int k = 0; !finished; ++k) {
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            if (k > 0 && k + 1 < steps.size() && steps[k - 1] == steps[k] && steps[k] == steps[k + 1])
+                continue;
             for (int j = 0;; ++j) {
                 SCOPED_TRACE("killed before step " + std::to_string(k) + " from the journal on, then before step " +
                     std::to_string(j) + " of putting back");
                 TempFolder temp("killed-twice");
                 const auto folder = temp.path() / "set";
                 prepare(c, folder);
-                const Ended first = writeKilledAt(folder, taggedSet("new"), k, c.fault, fromTheJournalOn);
-                ASSERT_NE(first, Ended::Failed);
-                if (first == Ended::Finished) {
-                    finished = true;
-                    break;
-                }
+                ASSERT_EQ(writeKilledAt(folder, taggedSet("new"), static_cast<int>(k), c.fault, fromTheJournalOn),
+                    Ended::Killed);
                 const Ended second = writeKilledAt(folder, taggedSet("new"), j, {}, recovering);
                 ASSERT_NE(second, Ended::Failed);
                 expectWholeAfterAKill(c, folder);
