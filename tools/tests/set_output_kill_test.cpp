@@ -150,7 +150,7 @@ const std::vector<KillCase>& killCases()
             [](OutputStep at, const std::string& name) {
                 return at == OutputStep::Link && name == "locked.txt" ? EPERM : 0;
             },
-            false, false},
+            false, true},
         {"into a new folder", false, {}, true, false},
     };
     return cases;
