@@ -3,9 +3,9 @@
  *
  * Nine stateless functions: linear, Hermite and Catmull-Rom interpolation, each
  * for the 8-float record KeyFrameVertex, (suffix Ex) the 6-float record
- * KeyFrameVertexEx and (AnimateFloats*, since 1.1.0) a plain array of floats of
- * any length, such as separate position or normal arrays. Every output bit is fixed: intermediates are computed in
- * IEEE-754 double precision (round to nearest, ties to even) with the roundings
+ * KeyFrameVertexEx and (AnimateFloats*, since 1.1.0) a plain array of floats
+ * of any length, such as separate position or normal arrays. Every output bit
+ * is fixed: intermediates are computed in IEEE-754 double precision (round to nearest, ties to even) with the roundings
  * to single precision stated above each function, and every output component
  * is rounded to a 32-bit float exactly once, when stored.
  *
@@ -147,23 +147,31 @@ MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRomEx(KeyFrameVertex
     const KeyFrameVertexEx* p1, const KeyFrameVertexEx* p2, const KeyFrameVertexEx* p3, int count, float t);
 
 /*
- * The same three blends on plain float arrays, count floats long (any count:
- * no multiple of a record's width is needed). Each float follows the formula
- * of the record function of its scheme above, bit for bit. Available since
- * 1.1.0 (MORVANE_VERSION >= 10100).
+ * The same three blends on plain float arrays (since 1.1.0, MORVANE_VERSION >=
+ * 10100), count floats long: any count, no multiple of a record's width.
+ * count == 0 touches nothing. Each float is one component of the formulas
+ * above, bit for bit, and dest may be the very array of any one input.
  *
- * AnimateFloatsLinear: reads count floats of p1 and p2, writes count floats of dest.
+ * Linear blend of p1 (t = 0) and p2 (t = 1), float by float, as
+ * AnimateKeyFramesLinear: dest = single((b - a) * t + a).
+ * Reads count floats of p1 and p2, writes count floats of dest.
  */
 MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsLinear(
     float* dest, const float* p1, const float* p2, size_t count, float t);
 
-/* AnimateFloatsHermite: as AnimateKeyFramesHermite, per float. Reads count
-   floats of p0..p3, writes count floats of dest. */
+/*
+ * Cubic Hermite blend from p1 (t = 0) to p2 (t = 1), float by float, with
+ * AnimateKeyFramesHermite's weights, tangents and rounding.
+ * Reads count floats of p0..p3, writes count floats of dest.
+ */
 MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsHermite(
     float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t);
 
-/* AnimateFloatsCatmullRom: as AnimateKeyFramesCatmullRom, per float. Reads
-   count floats of p0..p3, writes count floats of dest. */
+/*
+ * Catmull-Rom blend from p1 (t = 0) to p2 (t = 1), float by float, with
+ * AnimateKeyFramesCatmullRom's weights and rounding.
+ * Reads count floats of p0..p3, writes count floats of dest.
+ */
 MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsCatmullRom(
     float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t);
 
