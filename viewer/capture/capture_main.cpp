@@ -62,7 +62,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (argument == "--version") {
-            std::puts("velorin-capture 1.0.0");
+            std::puts("velorin-capture " VELORIN_VERSION);
             return 0;
         }
         if (argument == "--fps" && i + 1 < argc) {
