@@ -20,7 +20,7 @@ import shutil
 import sys
 import zipfile
 
-MODULE_FILES = ["__init__.py", "_binding.py", "_checks.py", "py.typed"]
+MODULE_FILES = ["__init__.py", "_binding.py", "_checks.py", "_fast.py", "py.typed"]
 LIBRARY_NAME = "libMorvane.so.1"
 # Zip times before 1980 cannot be stored; any fixed time keeps the wheel reproducible.
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)

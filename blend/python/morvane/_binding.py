@@ -37,10 +37,13 @@ def _load() -> tuple[ctypes.CDLL, str]:
 library, library_path = _load()
 
 
-def _bind(name: str, arrays: int) -> Callable[..., int]:
-    """dest and the input records as pointers, then int count and float t; one-byte result."""
-    function = getattr(library, name)
-    function.argtypes = [ctypes.c_void_p] * arrays + [ctypes.c_int, ctypes.c_float]
+def _bind(name: str, arrays: int, typed: bool = True) -> Callable[..., int]:
+    """dest and the input records as pointers, then int count and float t; one-byte result.
+    Each call gives a function object of its own (library[name]), with its own argtypes,
+    or none (typed=False) for the fast path, which passes every argument as its C type."""
+    function = library[name]
+    if typed:
+        function.argtypes = [ctypes.c_void_p] * arrays + [ctypes.c_int, ctypes.c_float]
     function.restype = ctypes.c_ubyte
     bound: Callable[..., int] = function
     return bound
@@ -49,5 +52,10 @@ def _bind(name: str, arrays: int) -> Callable[..., int]:
 # FUNCTIONS[width][kind]: kind 0 linear (dest, p1, p2), 1 Hermite and 2 Catmull-Rom (dest, p0..p3).
 FUNCTIONS = {
     width: tuple(_bind(name, 3 if kind == 0 else 5) for kind, name in enumerate(names))
+    for width, names in EXPORTS.items()
+}
+# The same for the fast path (_fast.py): its arguments are View objects, int, c_float.
+FAST_FUNCTIONS = {
+    width: tuple(_bind(name, 3 if kind == 0 else 5, typed=False) for kind, name in enumerate(names))
     for width, names in EXPORTS.items()
 }

@@ -15,7 +15,7 @@ import pytest
 
 from conftest import option_path
 
-MODULE = ["__init__.py", "_binding.py", "_checks.py", "_version.py", "py.typed", "libMorvane.so.1"]
+MODULE = ["__init__.py", "_binding.py", "_checks.py", "_fast.py", "_version.py", "py.typed", "libMorvane.so.1"]
 
 # Run by the installed interpreter from a neutral folder: what was imported, which
 # libMorvane the process mapped, and one blend.
