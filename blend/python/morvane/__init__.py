@@ -1,16 +1,20 @@
 """Morvane from Python: blends whole vertex arrays between key frames, bit for bit.
 
-Six functions over numpy arrays, one for each of the library's C exports:
+Nine functions over numpy arrays, one for each of the library's C exports:
 ``linear``, ``hermite`` and ``catmull_rom`` on records of 8 float32 components
-(shape ``(n, 8)``, the C record ``KeyFrameVertex``), and ``linear_ex``,
+(shape ``(n, 8)``, the C record ``KeyFrameVertex``), ``linear_ex``,
 ``hermite_ex`` and ``catmull_rom_ex`` on records of 6 (shape ``(n, 6)``,
-``KeyFrameVertexEx``: position x, y, z then normal nx, ny, nz).
+``KeyFrameVertexEx``: position x, y, z then normal nx, ny, nz), and
+``linear_floats``, ``hermite_floats`` and ``catmull_rom_floats`` on float32
+arrays of any one shape (``(n, 3)`` positions, ``(n,)``), each float blended on
+its own by the same formula.
 
 Shared rules:
 
 - Every array is a ``numpy.ndarray`` of dtype float32 (native byte order),
   C-contiguous and aligned, of shape ``(n, 8)`` or ``(n, 6)``, and all of one
-  call have the same ``n`` (at most 2**31 - 1). Anything else raises
+  call have the same ``n`` (at most 2**31 - 1); for the ``_floats`` functions
+  all of one call have one shape, any. Anything else raises
   ``TypeError`` (not an array, another dtype) or ``ValueError`` (shape, strides,
   lengths, a read-only ``out``); nothing is converted or copied.
 - ``t`` is a real number (not a bool), rounded to the nearest float32 as the C
@@ -49,11 +53,15 @@ __all__ = [
     "linear_ex",
     "hermite_ex",
     "catmull_rom_ex",
+    "linear_floats",
+    "hermite_floats",
+    "catmull_rom_floats",
     "library_path",
     "__version__",
 ]
 
 Records = npt.NDArray[np.float32]
+Floats = npt.NDArray[np.float32]
 
 _LINEAR_NAMES = ("p1", "p2")
 _SPLINE_NAMES = ("p0", "p1", "p2", "p3")
@@ -64,7 +72,8 @@ def _checked_blend(width: int, kind: int, names: tuple[str, ...], inputs: tuple[
     """The blend with every check (_checks.py), for any call."""
     count = check_call(names, inputs, out, width)
     t32 = check_t(t)
-    dest: Records = np.empty((count, width), dtype=np.float32) if out is None else out
+    shape = (count, width) if width else inputs[0].shape
+    dest: Records = np.empty(shape, dtype=np.float32) if out is None else out
     if count == 0:
         return dest
     function = FUNCTIONS[width][kind]
@@ -161,3 +170,25 @@ def catmull_rom_ex(p0: Records, p1: Records, p2: Records, p3: Records, t: float,
                    out: Optional[Records] = None) -> Records:
     """``catmull_rom`` on records of 6 floats, position then normal (AnimateKeyFramesCatmullRomEx)."""
     return _checked_blend(6, 2, _SPLINE_NAMES, (p0, p1, p2, p3), t, out)
+
+
+@_fast(0, 0)
+def linear_floats(p1: Floats, p2: Floats, t: float, out: Optional[Floats] = None) -> Floats:
+    """``linear`` on float32 arrays of any one shape, each float on its own, such as the
+    (n, 3) positions of a mesh's shape key (AnimateFloatsLinear)."""
+    return _checked_blend(0, 0, _LINEAR_NAMES, (p1, p2), t, out)
+
+
+@_fast(0, 1)
+def hermite_floats(p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: float,
+                   out: Optional[Floats] = None) -> Floats:
+    """``hermite`` on float32 arrays of any one shape, each float on its own (AnimateFloatsHermite)."""
+    return _checked_blend(0, 1, _SPLINE_NAMES, (p0, p1, p2, p3), t, out)
+
+
+@_fast(0, 2)
+def catmull_rom_floats(p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: float,
+                       out: Optional[Floats] = None) -> Floats:
+    """``catmull_rom`` on float32 arrays of any one shape, each float on its own
+    (AnimateFloatsCatmullRom)."""
+    return _checked_blend(0, 2, _SPLINE_NAMES, (p0, p1, p2, p3), t, out)

@@ -5,18 +5,22 @@ test_aliasing.py, which run through both paths."""
 import numpy as np
 import pytest
 
-from blends import BLENDS, NAMES, assert_same_bits
+from blends import BLENDS, assert_same_bits
 
 N = 9
 
 
+# The record blends, and the float blends (width 0) on (n, 3) positions.
+CALLS = [b[:3] for b in BLENDS] + [("linear_floats", 0, 2), ("hermite_floats", 0, 4), ("catmull_rom_floats", 0, 4)]
+
+
 def inputs(width, count, seed):
     rng = np.random.default_rng(seed)
-    return [rng.uniform(-10, 10, (N, width)).astype(np.float32) for _ in range(count)]
+    return [rng.uniform(-10, 10, (N, width or 3)).astype(np.float32) for _ in range(count)]
 
 
 @pytest.mark.parametrize("t", [0.3, -1.25, 2, 0])
-@pytest.mark.parametrize("name,width,count", [b[:3] for b in BLENDS], ids=NAMES)
+@pytest.mark.parametrize("name,width,count", CALLS, ids=[c[0] for c in CALLS])
 def test_plain_calls_skip_the_full_checks(morvane, monkeypatch, name, width, count, t):
     function = getattr(morvane, name)
     arrays = inputs(width, count, 4)
