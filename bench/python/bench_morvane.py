@@ -161,7 +161,9 @@ def call_costs(morvane, vertices, rng):
     print("| blend | full checks (before) | as called (after) |")
     print("|---|---:|---:|")
     t = 0.37
-    for name, width, count, _ in BLENDS:
+    # The float blends on (n, 3) positions, as Blender's shape keys give them.
+    floats = [("linear_floats", 3, 2, None), ("hermite_floats", 3, 4, None), ("catmull_rom_floats", 3, 4, None)]
+    for name, width, count, _ in BLENDS + floats:
         inputs = [rng.uniform(-100, 100, (vertices, width)).astype(np.float32) for _ in range(count)]
         out = np.empty((vertices, width), np.float32)
         function = getattr(morvane, name)

@@ -7,7 +7,8 @@ it into a wheel tagged as make_wheel.py tags its own.
     make_sdist.py --sources DIR --version-file FILE --library-sources DIR --license FILE
                   --version X.Y.Z --sdist FILE
 
-Fixed times, owners and order, so the same inputs give the same bytes.
+Fixed times, owners and order, so the same inputs give the same bytes. Another
+version's sdist in the same folder is removed.
 """
 
 import argparse
@@ -75,6 +76,11 @@ def main():
     with open(partial, "wb") as f, gzip.GzipFile(fileobj=f, mode="wb", mtime=0, filename="") as packed:
         packed.write(buffer.getvalue())
     os.replace(partial, args.sdist)
+    # Another version's sdist in the same folder is an older build's.
+    folder = os.path.dirname(os.path.abspath(args.sdist))
+    for old in os.listdir(folder):
+        if old.startswith("morvane-") and old.endswith(".tar.gz") and old != os.path.basename(args.sdist):
+            os.remove(os.path.join(folder, old))
     return 0
 
 
