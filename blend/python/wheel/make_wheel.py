@@ -36,8 +36,9 @@ SUMMARY = "Blends whole vertex arrays between key frames, bit-exact: the Morvane
 DESCRIPTION = """\
 Morvane blends whole arrays of vertices between key frames by linear, Hermite
 and Catmull-Rom interpolation, with every output bit fixed on every CPU. This
-module calls its six C functions on numpy float32 arrays of shape (n, 8) and
-(n, 6), without copies. The wheel holds the library itself (libMorvane.so.1).
+module calls its nine C functions on numpy float32 arrays, records of shape
+(n, 8) and (n, 6) and plain arrays of any shape such as (n, 3) positions,
+without copies. The wheel holds the library itself (libMorvane.so.1).
 """
 
 
