@@ -79,6 +79,10 @@ def test_pip_builds_a_wheel_offline(sdist, version, tmp_path):
 def test_build_makes_a_wheel_offline(sdist, version, tmp_path):
     if importlib.util.find_spec("build") is None or importlib.util.find_spec("build.__main__") is None:
         pytest.skip("%s has no module build (Debian's python3-build)" % sys.executable)
-    wheel = build_wheel([sys.executable, "-m", "build", "--no-isolation", "--wheel", "--outdir", "out", sdist],
+    # build takes a source folder: the unpacked sdist, as a user downloading it has it.
+    with tarfile.open(sdist) as archive:
+        archive.extractall(tmp_path / "unpacked")
+    source = tmp_path / "unpacked" / ("morvane-%s" % version)
+    wheel = build_wheel([sys.executable, "-m", "build", "--no-isolation", "--wheel", "--outdir", "out", str(source)],
                         tmp_path)
     check_wheel(wheel, version, tmp_path)
