@@ -47,8 +47,8 @@ def linear_blend(function: Callable[..., int], width: int, checked: Callable[...
     float that rounds to a finite float32 (or an int that double holds), and dest (out or a
     new array) and the inputs are aligned, writable, C-contiguous float32 numpy.ndarrays
     (not subclasses) of one non-empty shape, (n, width) with n <= INT_MAX or any for width 0
-    (count then in floats), that overlap dest only by being its
-    very memory; else through `checked`."""
+    (count then in floats), that overlap dest only by being its very memory; else through
+    `checked`."""
     ndarray, empty, view, address_of, single, size_t = _ndarray, np.empty, _view, ctypes.addressof, c_float, c_size_t
 
     def blend(p1: Any, p2: Any, t: Any, out: Optional[Any] = None) -> Any:
