@@ -77,8 +77,8 @@ EXPECTED = {
     },
     # The module alone: it loads the system's libMorvane.so.1 by name.
     "python3-morvane": {
-        **{PYTHON_MODULE + name: None for name in ("__init__.py", "_binding.py", "_checks.py", "_version.py",
-                                                   "py.typed")},
+        **{PYTHON_MODULE + name: None for name in ("__init__.py", "_binding.py", "_checks.py", "_fast.py",
+                                                   "_version.py", "py.typed")},
         **docs("python3-morvane"),
     },
 }

@@ -1,4 +1,4 @@
-"""Finds the Morvane library and binds its six C exports with ctypes."""
+"""Finds the Morvane library and binds its nine C exports with ctypes."""
 
 from __future__ import annotations
 
@@ -12,10 +12,11 @@ if sys.platform == "win32":
 else:
     LIBRARY_NAME = "libMorvane.so.1"
 
-# The exports by record width: (linear, hermite, catmull_rom).
+# The exports by record width, 0 for plain float arrays: (linear, hermite, catmull_rom).
 EXPORTS = {
     8: ("AnimateKeyFramesLinear", "AnimateKeyFramesHermite", "AnimateKeyFramesCatmullRom"),
     6: ("AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx", "AnimateKeyFramesCatmullRomEx"),
+    0: ("AnimateFloatsLinear", "AnimateFloatsHermite", "AnimateFloatsCatmullRom"),
 }
 
 
@@ -37,10 +38,14 @@ def _load() -> tuple[ctypes.CDLL, str]:
 library, library_path = _load()
 
 
-def _bind(name: str, arrays: int) -> Callable[..., int]:
-    """dest and the input records as pointers, then int count and float t; one-byte result."""
-    function = getattr(library, name)
-    function.argtypes = [ctypes.c_void_p] * arrays + [ctypes.c_int, ctypes.c_float]
+def _bind(name: str, arrays: int, width: int, typed: bool = True) -> Callable[..., int]:
+    """dest and the inputs as pointers, then the count (int records, or size_t floats for
+    width 0) and float t; one-byte result.
+    Each call gives a function object of its own (library[name]), with its own argtypes,
+    or none (typed=False) for the fast path, which passes every argument as its C type."""
+    function = library[name]
+    if typed:
+        function.argtypes = [ctypes.c_void_p] * arrays + [ctypes.c_int if width else ctypes.c_size_t, ctypes.c_float]
     function.restype = ctypes.c_ubyte
     bound: Callable[..., int] = function
     return bound
@@ -48,6 +53,11 @@ def _bind(name: str, arrays: int) -> Callable[..., int]:
 
 # FUNCTIONS[width][kind]: kind 0 linear (dest, p1, p2), 1 Hermite and 2 Catmull-Rom (dest, p0..p3).
 FUNCTIONS = {
-    width: tuple(_bind(name, 3 if kind == 0 else 5) for kind, name in enumerate(names))
+    width: tuple(_bind(name, 3 if kind == 0 else 5, width) for kind, name in enumerate(names))
+    for width, names in EXPORTS.items()
+}
+# The same for the fast path (_fast.py): its arguments are View objects, int, c_float.
+FAST_FUNCTIONS = {
+    width: tuple(_bind(name, 3 if kind == 0 else 5, width, typed=False) for kind, name in enumerate(names))
     for width, names in EXPORTS.items()
 }

@@ -76,13 +76,14 @@ def _rational_to_float32(exact: fractions.Fraction) -> np.float32:
 
 
 def check_records(name: str, array: Any, width: int) -> None:
+    """A float32 array as the C functions take it: of shape (n, width), of any shape for width 0."""
     if not isinstance(array, np.ndarray):
         raise TypeError("%s must be a numpy.ndarray, not %s" % (name, type(array).__name__))
     if isinstance(array, np.ma.MaskedArray):
         raise TypeError("%s is a masked array: the C functions would ignore its mask" % name)
     if array.dtype != np.dtype(np.float32):
         raise TypeError("%s must have dtype float32 in native byte order, not %s" % (name, array.dtype.str))
-    if array.ndim != 2 or array.shape[1] != width:
+    if width and (array.ndim != 2 or array.shape[1] != width):
         raise ValueError("%s must have shape (n, %d), not %s" % (name, width, array.shape))
     if not array.flags.c_contiguous:
         raise ValueError("%s must be C-contiguous" % name)
@@ -91,20 +92,30 @@ def check_records(name: str, array: Any, width: int) -> None:
 
 
 def check_call(names: Sequence[str], inputs: Sequence[Any], out: Optional[Any], width: int) -> int:
-    """Checks the inputs and out; returns the record count."""
+    """Checks the inputs and out; returns the count the C function takes: records of
+    `width` floats, or for width 0 floats, the arrays then all of one shape."""
     for name, array in zip(names, inputs):
         check_records(name, array, width)
-    count = int(inputs[0].shape[0])
-    for name, array in zip(names[1:], inputs[1:]):
-        if array.shape[0] != count:
-            raise ValueError("%s has %d records, %s has %d" % (names[0], count, name, array.shape[0]))
-    if count > INT_MAX:
-        raise ValueError("%d records are more than the C functions take (%d)" % (count, INT_MAX))
+    first = inputs[0]
+    if width:
+        count = int(first.shape[0])
+        for name, array in zip(names[1:], inputs[1:]):
+            if array.shape[0] != count:
+                raise ValueError("%s has %d records, %s has %d" % (names[0], count, name, array.shape[0]))
+        if count > INT_MAX:
+            raise ValueError("%d records are more than the C functions take (%d)" % (count, INT_MAX))
+    else:
+        count = int(first.size)
+        for name, array in zip(names[1:], inputs[1:]):
+            if array.shape != first.shape:
+                raise ValueError("%s has shape %s, %s has %s" % (names[0], first.shape, name, array.shape))
     if out is None:
         return count
     check_records("out", out, width)
-    if out.shape[0] != count:
+    if width and out.shape[0] != count:
         raise ValueError("out has %d records, the inputs %d" % (out.shape[0], count))
+    if not width and out.shape != first.shape:
+        raise ValueError("out has shape %s, the inputs %s" % (out.shape, first.shape))
     if not out.flags.writeable:
         raise ValueError("out is read-only")
     start = out.ctypes.data

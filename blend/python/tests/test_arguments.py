@@ -69,6 +69,8 @@ WRONG_T = [
     ("the negative int there", -(2**128 - 2**103), ValueError),
     ("a fraction a hair past it", fractions.Fraction(2**128 - 2**103) + fractions.Fraction(1, 10**30), ValueError),
     ("numpy's float64 beyond float32", np.float64(-1e39), ValueError),
+    ("the float where float32 rounds to infinity", float(2**128 - 2**103), ValueError),
+    ("the negative float there", -float(2**128 - 2**103), ValueError),
 ]
 
 
@@ -95,6 +97,9 @@ ROUNDED_T = [
      1 + 2.0**-23),
     ("float32's largest value as an int", 2**128 - 2**104, F32_MAX),
     ("a float infinity", -np.inf, -np.inf),
+    ("a float NaN", float("nan"), np.nan),
+    ("the float below the bound", float(np.nextafter(2.0**128 - 2.0**103, 0)), F32_MAX),
+    ("a float past a float32 tie", 1 + 2.0**-24 + 2.0**-52, 1 + 2.0**-23),
 ]
 
 

@@ -16,6 +16,7 @@ import morvane
 records = np.zeros((4, 6), np.float32)
 result: npt.NDArray[np.float32] = morvane.hermite_ex(records, records, records, records, 0.5, out=records)
 morvane.linear(records, records, "0.5")
+positions: npt.NDArray[np.float32] = morvane.hermite_floats(records, records, records, records, 0.5)
 """
 
 

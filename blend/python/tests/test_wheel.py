@@ -13,9 +13,9 @@ import zipfile
 
 import pytest
 
-from conftest import option_path
+from conftest import option_path, stamped_path
 
-MODULE = ["__init__.py", "_binding.py", "_checks.py", "_version.py", "py.typed", "libMorvane.so.1"]
+MODULE = ["__init__.py", "_binding.py", "_checks.py", "_fast.py", "_version.py", "py.typed", "libMorvane.so.1"]
 
 # Run by the installed interpreter from a neutral folder: what was imported, which
 # libMorvane the process mapped, and one blend.
@@ -38,7 +38,7 @@ def header_version(header):
 
 @pytest.fixture(scope="module")
 def wheel(pytestconfig):
-    return option_path(pytestconfig, "wheel")
+    return stamped_path(pytestconfig, "wheel")
 
 
 @pytest.fixture(scope="module")
@@ -80,7 +80,7 @@ def check_installed(found, package_dir, version):
 def test_wheel_holds_the_module_library_and_licence(wheel, version, pytestconfig):
     dist_info = "morvane-%s.dist-info/" % version
     name = os.path.basename(wheel)
-    assert name.startswith("morvane-%s-py3-none-linux_" % version), name
+    assert name.startswith("morvane-%s-py3-none-manylinux_2_" % version), name
     with zipfile.ZipFile(wheel) as archive:
         names = archive.namelist()
         assert sorted(names) == sorted(["morvane/" + n for n in MODULE] +

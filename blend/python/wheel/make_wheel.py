@@ -2,7 +2,12 @@
 """Stages the module `morvane` with its library and packs it into a wheel.
 
     make_wheel.py --sources DIR --version-file FILE --library FILE --license FILE
-                  --version X.Y.Z --tag TAG --stage DIR --wheel FILE
+                  --version X.Y.Z --stage DIR --wheel-dir DIR --stamp FILE
+
+The wheel is WHEEL-DIR/morvane-X.Y.Z-py3-none-PLATFORM.whl, PLATFORM the
+manylinux tag that the library earns (platform_tag.py: the newest glibc symbol
+version it needs); an older wheel for the same architecture there is removed,
+and STAMP gets the wheel's path (the build's record that it is made).
 
 STAGE/morvane/ becomes what the wheel holds under morvane/ (the module's files,
 the generated _version.py and the library as libMorvane.so.1), so the tests can
@@ -20,7 +25,9 @@ import shutil
 import sys
 import zipfile
 
-MODULE_FILES = ["__init__.py", "_binding.py", "_checks.py", "py.typed"]
+from platform_tag import manylinux_tag
+
+MODULE_FILES = ["__init__.py", "_binding.py", "_checks.py", "_fast.py", "py.typed"]
 LIBRARY_NAME = "libMorvane.so.1"
 # Zip times before 1980 cannot be stored; any fixed time keeps the wheel reproducible.
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)
@@ -29,8 +36,9 @@ SUMMARY = "Blends whole vertex arrays between key frames, bit-exact: the Morvane
 DESCRIPTION = """\
 Morvane blends whole arrays of vertices between key frames by linear, Hermite
 and Catmull-Rom interpolation, with every output bit fixed on every CPU. This
-module calls its six C functions on numpy float32 arrays of shape (n, 8) and
-(n, 6), without copies. The wheel holds the library itself (libMorvane.so.1).
+module calls its nine C functions on numpy float32 arrays, records of shape
+(n, 8) and (n, 6) and plain arrays of any shape such as (n, 3) positions,
+without copies. The wheel holds the library itself (libMorvane.so.1).
 """
 
 
@@ -84,10 +92,13 @@ def add(archive, name, data, mode):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--sources", "--version-file", "--library", "--license", "--version", "--tag", "--stage",
-                   "--wheel"):
+    for option in ("--sources", "--version-file", "--library", "--license", "--version", "--stage", "--wheel-dir",
+                   "--stamp"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
+    platform = manylinux_tag(args.library)
+    tag = "py3-none-" + platform
+    wheel = os.path.join(args.wheel_dir, "morvane-%s-%s.whl" % (args.version, tag))
     package = stage(args)
 
     dist_info = "morvane-%s.dist-info" % args.version
@@ -98,16 +109,23 @@ def main():
     with open(args.license, "rb") as f:
         entries.append((dist_info + "/LICENSE", f.read(), 0o644))
     entries.append((dist_info + "/METADATA", metadata(args.version).encode(), 0o644))
-    entries.append((dist_info + "/WHEEL", wheel_file(args.tag).encode(), 0o644))
+    entries.append((dist_info + "/WHEEL", wheel_file(tag).encode(), 0o644))
     entries.append((dist_info + "/top_level.txt", b"morvane\n", 0o644))
     record = "".join(record_line(name, data) for name, data, _ in entries) + dist_info + "/RECORD,,\n"
     entries.append((dist_info + "/RECORD", record.encode(), 0o644))
 
-    partial = args.wheel + ".part"
+    os.makedirs(args.wheel_dir, exist_ok=True)
+    architecture = platform.split("_", 3)[3]  # manylinux_2_X_<architecture>
+    for old in os.listdir(args.wheel_dir):
+        if old.startswith("morvane-") and old.endswith("_%s.whl" % architecture) and old != os.path.basename(wheel):
+            os.remove(os.path.join(args.wheel_dir, old))
+    partial = wheel + ".part"
     with zipfile.ZipFile(partial, "w") as archive:
         for name, data, mode in entries:
             add(archive, name, data, mode)
-    os.replace(partial, args.wheel)
+    os.replace(partial, wheel)
+    with open(args.stamp, "w") as f:
+        f.write(os.path.abspath(wheel) + "\n")
     return 0
 
 
