@@ -139,7 +139,8 @@ private:
             budget_.spend(kPartBytes, where, byReference);
             parts.push_back(readMeshPart(doc_, doc_.nodes[mesh], budget_));
         }
-        budget_.spend(parts[found->second].placedBytes(), where, byReference);
+        const MeshPart& part = parts[found->second];
+        budget_.spend(part.placedBytes() - (added ? part.prepaid : 0), where, byReference);
         placements.push_back({found->second, transform, where});
     }
 
@@ -297,7 +298,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     for (const Placement& placement : placements) {
         const MeshPart& part = parts[placement.part];
         for (uint32_t v = 0; v < part.positions.size(); ++v)
-            write(out++, part, placement, v, part.vertexNormal[v]);
+            write(out++, part, placement, v, part.hasNormals ? part.vertexNormal[v] : kNone);
     }
     for (const Placement& placement : placements) {
         const MeshPart& part = parts[placement.part];

@@ -19,18 +19,32 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
     return v;
 }
 
-// Face list: count, then per face its corner count and that many indices below `limit`.
-void readFaces(ValueCursor& in, uint32_t limit, std::vector<uint32_t>& start, std::vector<uint32_t>& corners)
+// Face list: count, then per face its corner count and that many indices below
+// `limit`. A face's triangles are charged as its corner count is read, before
+// its corners are: one face of a few bytes a corner may claim millions of
+// them. The corners' room is taken at the first face, no larger than the
+// triangles that the budget still pays for allow.
+void readFaces(ValueCursor& in, uint32_t limit, MeshPart& part, Budget& budget)
 {
     const uint32_t faces = in.count("faces", 1);
-    reserveLarge(start, static_cast<size_t>(faces) + 1);
-    reserveLarge(corners, in.remaining() - faces);  // every value left but the corner counts, at most
-    start.push_back(0);
+    reserveLarge(part.faceStart, static_cast<size_t>(faces) + 1);
+    part.faceStart.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
+        const uint32_t where = in.where();
         const uint32_t n = in.count("face corners", 1);
+        const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
+        budget.spend(triangleBytes, where, false);
+        part.prepaid += triangleBytes;
+        if (f == 0) {
+            // Every value left but the corner counts, at most; a corner beyond
+            // the budget's triangles and two for each face would be refused.
+            const size_t room = std::min<size_t>(
+                in.remaining() + 1 - faces, (budget.left() + triangleBytes) / kTriangleBytes + 2 * size_t {faces});
+            reserveLarge(part.corners, room);
+        }
         for (uint32_t c = 0; c < n; ++c)
-            corners.push_back(in.index("index", limit));
-        start.push_back(static_cast<uint32_t>(corners.size()));
+            part.corners.push_back(in.index("index", limit));
+        part.faceStart.push_back(static_cast<uint32_t>(part.corners.size()));
     }
 }
 
@@ -209,10 +223,8 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
     for (uint32_t f = 0; f < part.faceCount(); ++f)
         part.triangles += std::max<uint32_t>(part.faceStart[f + 1] - part.faceStart[f], 2) - 2;
     const size_t vertices = part.positions.size();
-    if (!part.hasNormals) {
-        part.vertexNormal.assign(vertices, kNone);
-        return;
-    }
+    if (!part.hasNormals)
+        return;  // no vertex has a normal: vertexNormal stays empty
 
     if (part.normals.size() == vertices) {
         for (uint32_t v = 0; v < vertices; ++v) {
@@ -278,6 +290,7 @@ uint32_t MeshPart::stride() const
 
 size_t MeshPart::placedBytes() const
 {
+    static_assert(kTriangleBytes == 3 * sizeof(uint32_t));
     constexpr size_t kPlacementBytes = 32;  // the placement's own records
     size_t bytes = kPlacementBytes + vertexCount() * stride() + triangles * 3 * sizeof(uint32_t);
     for (const Material& material : materials)
@@ -293,7 +306,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     reserveLarge(part.positions, vertices);
     for (uint32_t i = 0; i < vertices; ++i)
         part.positions.push_back(readVector(in, "vertex"));
-    readFaces(in, vertices, part.faceStart, part.corners);
+    readFaces(in, vertices, part, budget);
 
     // The first object of each kind counts; later ones are ignored.
     std::vector<Need> needs;

@@ -29,7 +29,7 @@ struct MeshPart {
 
     bool hasNormals = false;
     std::vector<std::array<float, 3>> normals;
-    std::vector<uint32_t> vertexNormal;  // per vertex: an index into normals, or kNone for none
+    std::vector<uint32_t> vertexNormal;  // per vertex: an index into normals, or kNone; empty without normals
     std::vector<Duplicate> duplicates;   // in the order of their first corner
 
     bool hasTexCoords = false;
@@ -43,6 +43,9 @@ struct MeshPart {
     std::vector<Material> materials;
 
     size_t triangles = 0;  // of all faces, each a fan of its corners
+    // Bytes of the first placement that the budget was charged while the part
+    // was read (its triangles, as their faces were read).
+    size_t prepaid = 0;
 
     uint32_t faceCount() const { return static_cast<uint32_t>(faceStart.size() - 1); }
     size_t vertexCount() const { return positions.size() + duplicates.size(); }
