@@ -37,17 +37,29 @@ public:
     explicit MeshWalker(const Document& document)
         : doc_(document), budget_(budgetFor(document.stream.size())), placedByReference_(document.nodes.size(), false)
     {
-        transforms.emplace_back();  // 0: the identity
+        transforms.emplace_back();  // 0: the identity, never read
+        // The transforms and placements that the walk can make, so that their
+        // room is taken once, at its size: growing it would hold it twice.
+        size_t matrices = 0;
+        size_t placeable = 0;
         for (const Node& node : doc_.nodes) {
             if (node.type() != NodeType::Frame)
                 continue;
+            bool hasMatrix = false;
             forEachChild(node, [&](uint32_t, const Node& child) {
+                hasMatrix = hasMatrix || child.type() == NodeType::FrameTransformMatrix;
+                placeable += child.type() == NodeType::Mesh || child.type() == NodeType::Reference;
                 // A mesh that frames place by reference is drawn only where they place it.
                 const uint32_t target = meshNamedBy(child);
                 if (target != kNone)
                     placedByReference_[target] = true;
             });
+            matrices += hasMatrix;
         }
+        for (uint32_t root : doc_.roots)
+            placeable += doc_.nodes[root].type() == NodeType::Mesh;
+        transforms.reserve(1 + std::min(matrices, budget_.left() / sizeof(KeptTransform)));
+        placements.reserve(std::min(placeable, budget_.left() / sizeof(Placement)));
     }
 
     void run()
@@ -70,8 +82,11 @@ public:
         }
     }
 
+    // The transform of a placement: the identity, or one that a frame made.
+    Transform transformAt(uint32_t index) const { return index == 0 ? Transform {} : transforms[index].expanded(); }
+
     std::vector<MeshPart> parts;
-    std::vector<Transform> transforms;
+    std::vector<KeptTransform> transforms;
     std::vector<Placement> placements;
 
 private:
@@ -108,7 +123,8 @@ private:
                 v = in.number("matrix element");
             const Transform own = Transform::fromRows(rows);
             if (!own.identity) {
-                transforms.push_back(own.then(transforms[parent]));
+                budget_.spend(sizeof(KeptTransform), node.where, false);
+                transforms.push_back(KeptTransform::of(own.then(transformAt(parent))));
                 transform = static_cast<uint32_t>(transforms.size() - 1);
             }
         });
@@ -167,20 +183,23 @@ uint32_t layoutOf(const std::vector<MeshPart>& parts, const std::vector<Placemen
 
 }  // namespace
 
-Mesh buildMesh(const Document& document, const std::function<void()>& streamRead)
+Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
 {
     MeshWalker walker(document);
     walker.run();
-    const std::vector<MeshPart>& parts = walker.parts;
+    // The parts and their placements hold all that is left to do: the tree goes.
+    const uint32_t documentEnd = document.end;
+    document.releaseTree();
+    std::vector<MeshPart>& parts = walker.parts;
     const std::vector<Placement>& placements = walker.placements;
     if (placements.empty())
-        throw ParseError(document.end, "no Mesh object in the file");
+        throw ParseError(documentEnd, "no Mesh object in the file");
 
     Mesh mesh;
     mesh.layout.components = layoutOf(parts, placements);
     const VertexLayout& layout = mesh.layout;
     const bool withNormals = layout.components & kNormal;
-    walker.chargeLayout(layout.stride(), document.end);
+    walker.chargeLayout(layout.stride(), documentEnd);
 
     // The file's own vertices of every placement first, in file order, then the duplicates.
     size_t fileVertices = 0;
@@ -190,13 +209,13 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
         duplicates += parts[placement.part].duplicates.size();
     }
     if (fileVertices + duplicates > UINT32_MAX / 2)
-        throw ParseError(document.end, "too many vertices");
+        throw ParseError(documentEnd, "too many vertices");
 
     // A frame's transform may take a vertex out of the range of a float.
     for (const Placement& placement : placements) {
         if (placement.transform == 0)
             continue;  // the identity
-        const Transform& place = walker.transforms[placement.transform];
+        const Transform place = walker.transformAt(placement.transform);
         const MeshPart& part = parts[placement.part];
         for (uint32_t v = 0; v < part.positions.size(); ++v) {
             const std::array<float, 3> position = place.point(part.positions[v]);
@@ -210,11 +229,58 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     if (streamRead)
         streamRead();
 
+    // The interleaved vertex buffer, each placement's vertices through its transform.
+    const uint32_t stride = layout.stride();
+    mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
+    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
+    mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
+    auto write = [&](size_t out, const MeshPart& part, const Transform& place, uint32_t v, uint32_t normal) {
+        std::byte* to = mesh.vertices.data() + out * stride;
+        const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
+        std::memcpy(to, position.data(), 12);
+        if (withNormals) {
+            const std::array<float, 3> n =
+                normal == kNone ? std::array<float, 3> {} : place.normal(part.normals[normal]);
+            std::memcpy(to + layout.normalOffset(), n.data(), 12);
+        }
+        if (layout.components & kColor) {
+            const std::array<uint8_t, 4> white {255, 255, 255, 255};
+            std::memcpy(to + layout.colorOffset(), part.hasColors ? part.colors[v].data() : white.data(), 4);
+        }
+        if (layout.components & kTexCoord) {
+            const std::array<float, 2> none {};
+            std::memcpy(to + layout.texCoordOffset(), part.hasTexCoords ? part.texCoords[v].data() : none.data(), 8);
+        }
+    };
+    size_t out = 0;
+    for (const Placement& placement : placements) {
+        const MeshPart& part = parts[placement.part];
+        const Transform place = walker.transformAt(placement.transform);
+        for (uint32_t v = 0; v < part.positions.size(); ++v)
+            write(out++, part, place, v, part.hasNormals ? part.vertexNormal[v] : kNone);
+    }
+    for (const Placement& placement : placements) {
+        const MeshPart& part = parts[placement.part];
+        const Transform place = walker.transformAt(placement.transform);
+        for (const Duplicate& copy : part.duplicates)
+            write(out++, part, place, copy.vertex, copy.normal);
+    }
+    // The triangles need the faces of the parts, not their vertices.
+    std::vector<std::pair<uint32_t, uint32_t>> vertexCounts;  // by part: own, duplicates
+    vertexCounts.reserve(parts.size());
+    for (MeshPart& part : parts) {
+        vertexCounts.emplace_back(
+            static_cast<uint32_t>(part.positions.size()), static_cast<uint32_t>(part.duplicates.size()));
+        part.releaseVertices();
+    }
+    std::vector<KeptTransform>().swap(walker.transforms);
+
     // Materials of all placements in file order; a mesh without a list, in a
     // file where others have one, gets a default material of its own.
     const bool anyMaterials = std::any_of(
         placements.begin(), placements.end(), [&](const Placement& p) { return parts[p.part].hasMaterialList; });
     std::vector<uint32_t> materialBase;
+    materialBase.reserve(placements.size());
     for (const Placement& placement : placements) {
         const MeshPart& part = parts[placement.part];
         materialBase.push_back(static_cast<uint32_t>(mesh.materials.size()));
@@ -251,7 +317,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     size_t duplicateBase = fileVertices;
     for (size_t p = 0; p < placements.size(); ++p) {
         const MeshPart& part = parts[placements[p].part];
-        const size_t own = part.positions.size();
+        const auto [own, copies] = vertexCounts[placements[p].part];
         auto vertex = [&](uint32_t c) {
             const uint32_t v = part.corners[c];
             return static_cast<uint32_t>(v < own ? fileBase + v : duplicateBase + (v - own));
@@ -267,43 +333,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
             }
         }
         fileBase += own;
-        duplicateBase += part.duplicates.size();
-    }
-
-    // The interleaved vertex buffer, each placement's vertices through its transform.
-    const uint32_t stride = layout.stride();
-    mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
-    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
-    mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
-    auto write = [&](size_t out, const MeshPart& part, const Placement& placement, uint32_t v, uint32_t normal) {
-        const Transform& place = walker.transforms[placement.transform];
-        std::byte* to = mesh.vertices.data() + out * stride;
-        const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
-        std::memcpy(to, position.data(), 12);
-        if (withNormals) {
-            const std::array<float, 3> n =
-                normal == kNone ? std::array<float, 3> {} : place.normal(part.normals[normal]);
-            std::memcpy(to + layout.normalOffset(), n.data(), 12);
-        }
-        if (layout.components & kColor) {
-            const std::array<uint8_t, 4> white {255, 255, 255, 255};
-            std::memcpy(to + layout.colorOffset(), part.hasColors ? part.colors[v].data() : white.data(), 4);
-        }
-        if (layout.components & kTexCoord) {
-            const std::array<float, 2> none {};
-            std::memcpy(to + layout.texCoordOffset(), part.hasTexCoords ? part.texCoords[v].data() : none.data(), 8);
-        }
-    };
-    size_t out = 0;
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        for (uint32_t v = 0; v < part.positions.size(); ++v)
-            write(out++, part, placement, v, part.hasNormals ? part.vertexNormal[v] : kNone);
-    }
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        for (const Duplicate& copy : part.duplicates)
-            write(out++, part, placement, copy.vertex, copy.normal);
+        duplicateBase += copies;
     }
     return mesh;
 }

@@ -298,6 +298,16 @@ size_t MeshPart::placedBytes() const
     return bytes;
 }
 
+void MeshPart::releaseVertices()
+{
+    std::vector<std::array<float, 3>>().swap(positions);
+    std::vector<std::array<float, 3>>().swap(normals);
+    std::vector<uint32_t>().swap(vertexNormal);
+    std::vector<Duplicate>().swap(duplicates);
+    std::vector<std::array<float, 2>>().swap(texCoords);
+    std::vector<std::array<uint8_t, 4>>().swap(colors);
+}
+
 MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget)
 {
     MeshPart part;

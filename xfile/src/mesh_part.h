@@ -54,6 +54,9 @@ struct MeshPart {
     // What one placement of the part adds to the mesh, in bytes, with the part's
     // own vertex layout (the mesh's may be wider: the builder charges the rest).
     size_t placedBytes() const;
+    // Frees what only the vertices need (positions, normals, duplicates,
+    // texture coordinates, colours); the faces and materials stay.
+    void releaseVertices();
 };
 
 MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget);

@@ -71,4 +71,26 @@ std::array<float, 3> Transform::normal(const std::array<float, 3>& n) const
     return {static_cast<float>(v[0] / length), static_cast<float>(v[1] / length), static_cast<float>(v[2] / length)};
 }
 
+KeptTransform KeptTransform::of(const Transform& transform)
+{
+    KeptTransform kept;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c)
+            kept.columns[r * 3 + c] = transform.m[r * 4 + c];
+    }
+    return kept;
+}
+
+Transform KeptTransform::expanded() const
+{
+    Transform t;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c)
+            t.m[r * 4 + c] = columns[r * 3 + c];
+        t.m[r * 4 + 3] = 0;
+    }
+    t.identity = false;
+    return t;
+}
+
 }  // namespace xfile::detail

@@ -18,4 +18,15 @@ struct Transform {
     std::array<float, 3> normal(const std::array<float, 3>& n) const;
 };
 
+// A composed transform as it is kept for the meshes it places: the three
+// columns that points, normals and a child frame's composition read. Its fourth
+// column reaches no result (a child's own fourth column does), so it is not kept.
+struct KeptTransform {
+    std::array<double, 12> columns;  // row-major, 4 rows of 3
+
+    static KeptTransform of(const Transform& transform);
+    // Not the identity; the fourth column is 0.
+    Transform expanded() const;
+};
+
 }  // namespace xfile::detail
