@@ -72,13 +72,24 @@ struct Need {
 
 // The normals, and for each face corner its normal: the first corner of each
 // vertex gives the vertex its normal, the others that differ go into `needs`.
+// A list of more normals than the mesh has corners and vertices holds normals
+// that nothing uses: they are checked as they are read, the corners' indices
+// kept, and only the normals these name are read again and kept (renumbered in
+// their order), so that a few bytes of text a normal do not become 12 bytes.
 void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<Need>& needs)
 {
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
-    reserveLarge(part.normals, count);
-    for (uint32_t i = 0; i < count; ++i)
-        part.normals.push_back(readVector(in, "normal"));
+    const bool sparse = count > part.corners.size() + part.positions.size();
+    if (sparse) {
+        for (uint32_t i = 0; i < count; ++i)
+            readVector(in, "normal");
+    } else {
+        reserveLarge(part.normals, count);
+        for (uint32_t i = 0; i < count; ++i)
+            part.normals.push_back(readVector(in, "normal"));
+    }
+    part.normalPerVertex = count == part.positions.size();
     // The faces again, each of the size it has in the mesh: checked as they are read.
     const uint32_t where = in.where();
     auto mismatch = [&] {
@@ -87,19 +98,47 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     const uint32_t faces = in.count("faces", 1);
     if (faces != part.faceCount())
         throw mismatch();
+    std::vector<uint32_t> cornerNormal;  // sparse: the file's index of each corner's normal
+    if (sparse)
+        cornerNormal.reserve(part.corners.size());
     part.vertexNormal.assign(part.positions.size(), kNone);
+    auto take = [&](uint32_t c, uint32_t normal) {
+        const uint32_t v = part.corners[c];
+        const uint32_t first = part.vertexNormal[v];
+        if (first == kNone)
+            part.vertexNormal[v] = normal;
+        else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
+            needs.push_back({v, normal, c});
+    };
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
         for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
             const uint32_t normal = in.index("index", count);
-            const uint32_t v = part.corners[c];
-            const uint32_t first = part.vertexNormal[v];
-            if (first == kNone)
-                part.vertexNormal[v] = normal;
-            else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
-                needs.push_back({v, normal, c});
+            if (sparse)
+                cornerNormal.push_back(normal);
+            else
+                take(c, normal);
+        }
+    }
+    if (sparse) {
+        std::vector<uint32_t> used(cornerNormal);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        ValueCursor again(document, node);
+        again.count("normals", 3);
+        reserveLarge(part.normals, used.size());
+        for (uint32_t i = 0, next = 0; i < count && next < used.size(); ++i) {
+            const std::array<float, 3> normal = readVector(again, "normal");
+            if (used[next] == i) {
+                part.normals.push_back(normal);
+                ++next;
+            }
+        }
+        for (uint32_t c = 0; c < cornerNormal.size(); ++c) {
+            const auto kept = std::lower_bound(used.begin(), used.end(), cornerNormal[c]) - used.begin();
+            take(c, static_cast<uint32_t>(kept));
         }
     }
     part.hasNormals = true;
@@ -226,7 +265,7 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
     if (!part.hasNormals)
         return;  // no vertex has a normal: vertexNormal stays empty
 
-    if (part.normals.size() == vertices) {
+    if (part.normalPerVertex) {
         for (uint32_t v = 0; v < vertices; ++v) {
             if (part.vertexNormal[v] == kNone)
                 part.vertexNormal[v] = v;

@@ -28,9 +28,10 @@ struct MeshPart {
     std::vector<uint32_t> corners;
 
     bool hasNormals = false;
-    std::vector<std::array<float, 3>> normals;
-    std::vector<uint32_t> vertexNormal;  // per vertex: an index into normals, or kNone; empty without normals
-    std::vector<Duplicate> duplicates;   // in the order of their first corner
+    std::vector<std::array<float, 3>> normals;  // those that corners use, or all of the file's
+    bool normalPerVertex = false;               // the file has one normal per vertex
+    std::vector<uint32_t> vertexNormal;         // per vertex: an index into normals, or kNone; empty without normals
+    std::vector<Duplicate> duplicates;          // in the order of their first corner
 
     bool hasTexCoords = false;
     std::vector<std::array<float, 2>> texCoords;  // one per vertex

@@ -191,6 +191,8 @@ struct SizedCase {
 const SizedCase kSizedCases[] = {
     // One face of two bytes a corner: 6 bytes of triangles for each of the file's.
     {"a fan of one face", [](size_t bytes) { return text(fan(bytes / 2)); }, detail::kTooMuchMesh},
+    // 7 bytes of text for each 12-byte normal, of which the face uses one.
+    {"normals that nothing uses", [](size_t bytes) { return text(normals(bytes / 7, 1000)); }, nullptr},
 };
 
 void PrintTo(const SizedCase& c, std::ostream* out)

@@ -86,6 +86,31 @@ TEST(Reader, CornerWithAnotherNormalGetsOneDuplicateAfterTheFileVertices)
     EXPECT_EQ(normal(r.mesh, 3), (Vec3 {0, 1, 0}));  // first use of vertex 3: no copy
 }
 
+// A list of more normals than corners and vertices, of which the faces use a
+// few (one of them twice, under two indices): the mesh is the one that the
+// used normals alone make.
+TEST(Reader, NormalsThatNoCornerUsesLeaveTheMeshAsTheUsedOnesMakeIt)
+{
+    const ReadResult expected = readText(twoTriangles("3;0,0,0;, 3;1,2,1;"));
+    std::string normals;
+    for (int i = 0; i < 20; ++i) {
+        normals += i == 5 || i == 19 ? "0;0;1;" : i == 11 ? "0;1;0;" : i == 17 ? "1;0;0;" : "7;7;7;";
+        normals += i < 19 ? "," : ";";
+    }
+    const ReadResult r = readText(R"(
+Mesh {
+  4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  2; 3;0,1,2;, 3;0,2,3;;
+  MeshNormals { 20; )" +
+        normals + R"( 2; 3;5,5,19;, 3;11,17,11;; }
+})");
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.mesh.vertexCount, expected.mesh.vertexCount);
+    EXPECT_EQ(r.mesh.vertices, expected.mesh.vertices);
+    EXPECT_EQ(r.mesh.indices, expected.mesh.indices);
+}
+
 TEST(Reader, SameNormalValueUnderAnotherIndexIsNoDuplicate)
 {
     const ReadResult r = readText(R"(
