@@ -232,8 +232,6 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
     // The interleaved vertex buffer, each placement's vertices through its transform.
     const uint32_t stride = layout.stride();
     mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
-    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
-    mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
     auto write = [&](size_t out, const MeshPart& part, const Transform& place, uint32_t v, uint32_t normal) {
         std::byte* to = mesh.vertices.data() + out * stride;
         const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
@@ -252,27 +250,34 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
             std::memcpy(to + layout.texCoordOffset(), part.hasTexCoords ? part.texCoords[v].data() : none.data(), 8);
         }
     };
-    size_t out = 0;
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        const Transform place = walker.transformAt(placement.transform);
-        for (uint32_t v = 0; v < part.positions.size(); ++v)
-            write(out++, part, place, v, part.hasNormals ? part.vertexNormal[v] : kNone);
-    }
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        const Transform place = walker.transformAt(placement.transform);
-        for (const Duplicate& copy : part.duplicates)
-            write(out++, part, place, copy.vertex, copy.normal);
-    }
-    // The triangles need the faces of the parts, not their vertices.
+    // The triangles need of the parts' vertices only their numbers.
     std::vector<std::pair<uint32_t, uint32_t>> vertexCounts;  // by part: own, duplicates
     vertexCounts.reserve(parts.size());
-    for (MeshPart& part : parts) {
+    for (const MeshPart& part : parts)
         vertexCounts.emplace_back(
             static_cast<uint32_t>(part.positions.size()), static_cast<uint32_t>(part.duplicates.size()));
-        part.releaseVertices();
+    if (stride == 12 && placements.size() == 1 && placements[0].transform == 0) {
+        // Positions alone, placed once as the file has them: the part's are the buffer.
+        mesh.vertices = parts[placements[0].part].positions.take();
+    } else {
+        reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
+        mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
+        size_t out = 0;
+        for (const Placement& placement : placements) {
+            const MeshPart& part = parts[placement.part];
+            const Transform place = walker.transformAt(placement.transform);
+            for (uint32_t v = 0; v < part.positions.size(); ++v)
+                write(out++, part, place, v, part.hasNormals ? part.vertexNormal[v] : kNone);
+        }
+        for (const Placement& placement : placements) {
+            const MeshPart& part = parts[placement.part];
+            const Transform place = walker.transformAt(placement.transform);
+            for (const Duplicate& copy : part.duplicates)
+                write(out++, part, place, copy.vertex, copy.normal);
+        }
     }
+    for (MeshPart& part : parts)
+        part.releaseVertices();
     std::vector<KeptTransform>().swap(walker.transforms);
 
     // Materials of all placements in file order; a mesh without a list, in a

@@ -339,7 +339,7 @@ size_t MeshPart::placedBytes() const
 
 void MeshPart::releaseVertices()
 {
-    std::vector<std::array<float, 3>>().swap(positions);
+    positions.release();
     std::vector<std::array<float, 3>>().swap(normals);
     std::vector<uint32_t>().swap(vertexNormal);
     std::vector<Duplicate>().swap(duplicates);
@@ -352,7 +352,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     MeshPart part;
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
-    reserveLarge(part.positions, vertices);
+    part.positions.reserve(vertices);
     for (uint32_t i = 0; i < vertices; ++i)
         part.positions.push_back(readVector(in, "vertex"));
     readFaces(in, vertices, part, budget);

@@ -6,10 +6,12 @@
 
 #include "budget.h"
 #include "document.h"
+#include "huge_pages.h"
 #include <xfile/xfile.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace xfile::detail {
@@ -20,8 +22,34 @@ struct Duplicate {
     uint32_t normal;
 };
 
+// The positions of a part, 12 bytes each, as the vertex buffer of a mesh of
+// positions alone holds them: a mesh placed once as the file has it gives its
+// bytes to the buffer instead of having them copied.
+class PositionList {
+public:
+    size_t size() const { return bytes_.size() / 12; }
+    std::array<float, 3> operator[](size_t v) const
+    {
+        std::array<float, 3> p;
+        std::memcpy(p.data(), bytes_.data() + v * 12, 12);
+        return p;
+    }
+    void reserve(size_t count) { reserveLarge(bytes_, count * 12); }
+    void push_back(const std::array<float, 3>& p)
+    {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + 12);
+        std::memcpy(bytes_.data() + at, p.data(), 12);
+    }
+    std::vector<std::byte> take() { return std::move(bytes_); }
+    void release() { std::vector<std::byte>().swap(bytes_); }
+
+private:
+    std::vector<std::byte> bytes_;
+};
+
 struct MeshPart {
-    std::vector<std::array<float, 3>> positions;
+    PositionList positions;
     std::vector<uint32_t> faceStart;  // faces: corners [faceStart[f], faceStart[f + 1])
     // The vertex of each face corner: an index into positions, or positions.size() + d
     // for duplicates[d].

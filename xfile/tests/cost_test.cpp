@@ -231,6 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Reading, SizedFiles, testing::ValuesIn(kSizedCases), []
     return name;
 });
 
+// One-digit coordinates make a vertex buffer of twice the file: the buffer
+// cannot be smaller, but nothing more than the file and the buffer is held.
+TEST(TightMesh, HoldsNoMoreThanItsFileAndItsVertexBuffer)
+{
+    const std::vector<std::byte> data = text(plainMesh(4 * kMiB));
+    const size_t before = startPeak();
+    const ReadResult result = readMemory(data, "tight.x");
+    const size_t peak = data.size() + peakBytes() - before;
+    ASSERT_TRUE(result.ok()) << result.error;
+    const size_t mesh = result.mesh.vertices.size() + result.mesh.indices.size() * sizeof(uint32_t);
+    EXPECT_EQ(result.mesh.vertices.size(), 12 * 4 * kMiB);
+    EXPECT_LE(peak, data.size() + mesh + kMiB) << peak / kMiB << " MiB at the peak for a file of " << data.size() / kMiB
+                                               << " MiB and a mesh of " << mesh / kMiB;
+}
+
 // Block headers that claim the whole 1 GiB the size field may declare, with
 // one byte of deflate data each: no such block can be true.
 std::vector<std::byte> blocksClaimingAGibibyte()
