@@ -37,7 +37,6 @@ public:
     explicit MeshWalker(const Document& document)
         : doc_(document), budget_(budgetFor(document.stream.size())), placedByReference_(document.nodes.size(), false)
     {
-        transforms.emplace_back();  // 0: the identity, never read
         // The transforms and placements that the walk can make, so that their
         // room is taken once, at its size: growing it would hold it twice.
         size_t matrices = 0;
@@ -58,7 +57,7 @@ public:
         }
         for (uint32_t root : doc_.roots)
             placeable += doc_.nodes[root].type() == NodeType::Mesh;
-        transforms.reserve(1 + std::min(matrices, budget_.left() / sizeof(KeptTransform)));
+        transforms.reserve(std::min(matrices, budget_.left() / FrameTransforms::kBytes));
         placements.reserve(std::min(placeable, budget_.left() / sizeof(Placement)));
     }
 
@@ -82,11 +81,8 @@ public:
         }
     }
 
-    // The transform of a placement: the identity, or one that a frame made.
-    Transform transformAt(uint32_t index) const { return index == 0 ? Transform {} : transforms[index].expanded(); }
-
     std::vector<MeshPart> parts;
-    std::vector<KeptTransform> transforms;
+    FrameTransforms transforms;
     std::vector<Placement> placements;
 
 private:
@@ -123,9 +119,8 @@ private:
                 v = in.number("matrix element");
             const Transform own = Transform::fromRows(rows);
             if (!own.identity) {
-                budget_.spend(sizeof(KeptTransform), node.where, false);
-                transforms.push_back(KeptTransform::of(own.then(transformAt(parent))));
-                transform = static_cast<uint32_t>(transforms.size() - 1);
+                budget_.spend(FrameTransforms::kBytes, node.where, false);
+                transform = transforms.add(rows, parent);
             }
         });
         return transform;
@@ -215,7 +210,7 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
     for (const Placement& placement : placements) {
         if (placement.transform == 0)
             continue;  // the identity
-        const Transform place = walker.transformAt(placement.transform);
+        const Transform place = walker.transforms.at(placement.transform);
         const MeshPart& part = parts[placement.part];
         for (uint32_t v = 0; v < part.positions.size(); ++v) {
             const std::array<float, 3> position = place.point(part.positions[v]);
@@ -265,20 +260,20 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
         size_t out = 0;
         for (const Placement& placement : placements) {
             const MeshPart& part = parts[placement.part];
-            const Transform place = walker.transformAt(placement.transform);
+            const Transform place = walker.transforms.at(placement.transform);
             for (uint32_t v = 0; v < part.positions.size(); ++v)
                 write(out++, part, place, v, part.hasNormals ? part.vertexNormal[v] : kNone);
         }
         for (const Placement& placement : placements) {
             const MeshPart& part = parts[placement.part];
-            const Transform place = walker.transformAt(placement.transform);
+            const Transform place = walker.transforms.at(placement.transform);
             for (const Duplicate& copy : part.duplicates)
                 write(out++, part, place, copy.vertex, copy.normal);
         }
     }
     for (MeshPart& part : parts)
         part.releaseVertices();
-    std::vector<KeptTransform>().swap(walker.transforms);
+    walker.transforms.release();
 
     // Materials of all placements in file order; a mesh without a list, in a
     // file where others have one, gets a default material of its own.

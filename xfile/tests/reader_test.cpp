@@ -214,6 +214,36 @@ Frame outer {
     EXPECT_EQ(n[2], 0.0f);
 }
 
+// Placements in frames that share outer frames, and in the outer frame after
+// its inner ones: each takes its own chain of frames, whatever came before.
+TEST(Reader, SiblingFramesEachTakeTheirOwnChainOfTransforms)
+{
+    const ReadResult r = readText(R"(
+Mesh p { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
+Frame a {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }
+  Frame b { FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1;; } { p } }
+  Frame c { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,1,0,1;; } { p } }
+  { p }
+}
+Frame d {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }
+  Frame e { { p } }
+})");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.mesh.vertexCount, 12u);
+    const Vec3 expected[][2] = {
+        {{10, 0, 0}, {12, 0, 0}},  // b in a
+        {{10, 1, 0}, {11, 1, 0}},  // c in a
+        {{10, 0, 0}, {11, 0, 0}},  // a
+        {{0, 0, 5}, {1, 0, 5}},    // e in d
+    };
+    for (uint32_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(position(r.mesh, 3 * p), expected[p][0]) << "placement " << p;
+        EXPECT_EQ(position(r.mesh, 3 * p + 1), expected[p][1]) << "placement " << p;
+    }
+}
+
 TEST(Reader, IdentityFramesKeepPositionsAndNormalsBitForBit)
 {
     const ReadResult r = readText(R"(
