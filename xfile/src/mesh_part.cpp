@@ -287,6 +287,10 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
         uint32_t begin, end;  // in needs
     };
     std::vector<Group> groups;
+    size_t groupCount = 0;  // counted first: the room is taken once, at its size
+    for (uint32_t k = 0; k < needs.size(); ++k)
+        groupCount += k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]);
+    groups.reserve(groupCount);
     for (uint32_t k = 0; k < needs.size(); ++k) {
         if (k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]))
             groups.push_back({needs[k].corner, k, k});
