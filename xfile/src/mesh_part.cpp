@@ -26,11 +26,11 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
 // triangles that the budget still pays for allow.
 void readFaces(ValueCursor& in, uint32_t limit, MeshPart& part, Budget& budget)
 {
+    const uint32_t where = in.where();  // a face that claims too much is told by its list
     const uint32_t faces = in.count("faces", 1);
     reserveLarge(part.faceStart, static_cast<size_t>(faces) + 1);
     part.faceStart.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
-        const uint32_t where = in.where();
         const uint32_t n = in.count("face corners", 1);
         const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
         budget.spend(triangleBytes, where, false);
@@ -356,9 +356,9 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     MeshPart part;
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
-    part.positions.reserve(vertices);
+    part.positions.resize(vertices);
     for (uint32_t i = 0; i < vertices; ++i)
-        part.positions.push_back(readVector(in, "vertex"));
+        part.positions.set(i, readVector(in, "vertex"));
     readFaces(in, vertices, part, budget);
 
     // The first object of each kind counts; later ones are ignored.

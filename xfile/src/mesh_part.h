@@ -34,13 +34,12 @@ public:
         std::memcpy(p.data(), bytes_.data() + v * 12, 12);
         return p;
     }
-    void reserve(size_t count) { reserveLarge(bytes_, count * 12); }
-    void push_back(const std::array<float, 3>& p)
+    void resize(size_t count)
     {
-        const size_t at = bytes_.size();
-        bytes_.resize(at + 12);
-        std::memcpy(bytes_.data() + at, p.data(), 12);
+        reserveLarge(bytes_, count * 12);
+        bytes_.resize(count * 12);
     }
+    void set(size_t v, const std::array<float, 3>& p) { std::memcpy(bytes_.data() + v * 12, p.data(), 12); }
     std::vector<std::byte> take() { return std::move(bytes_); }
     void release() { std::vector<std::byte>().swap(bytes_); }
 
