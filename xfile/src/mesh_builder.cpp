@@ -317,7 +317,8 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
     size_t duplicateBase = fileVertices;
     for (size_t p = 0; p < placements.size(); ++p) {
         const MeshPart& part = parts[placements[p].part];
-        const auto [own, copies] = vertexCounts[placements[p].part];
+        const uint32_t own = vertexCounts[placements[p].part].first;  // a lambda may not name a structured binding
+        const uint32_t copies = vertexCounts[placements[p].part].second;
         auto vertex = [&](uint32_t c) {
             const uint32_t v = part.corners[c];
             return static_cast<uint32_t>(v < own ? fileBase + v : duplicateBase + (v - own));
