@@ -50,6 +50,9 @@ inline constexpr size_t kTreeBase = size_t {40} << 20;
 // are made.
 inline constexpr size_t kPartRecordBytes = 320;
 
+// The indices of a triangle in the mesh.
+inline constexpr size_t kTriangleBytes = 12;
+
 inline constexpr const char* kTooMuchMesh =
     "the meshes would take more memory than the reader allows for a file of this size";
 
@@ -63,6 +66,7 @@ public:
     explicit Budget(size_t bytes) : left_(bytes) { }
     // `byReference`: the spending is for an object that a reference names.
     void spend(size_t bytes, uint32_t where, bool byReference);
+    size_t left() const { return left_; }
 
 private:
     size_t left_;

@@ -336,6 +336,14 @@ Document::Found Document::find(std::string_view name) const
     return {true, found->node};
 }
 
+void Document::releaseTree()
+{
+    std::deque<Node>().swap(nodes);
+    std::deque<ValueRun>().swap(runs);
+    std::deque<NamedObject>().swap(names);
+    std::vector<uint32_t>().swap(roots);
+}
+
 std::string shown(std::string_view word)
 {
     constexpr size_t kPlainLength = 40;

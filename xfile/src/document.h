@@ -85,6 +85,9 @@ struct Document {
         uint32_t node = kNone;  // kNone also when the object is of a type that is not kept
     };
     Found find(std::string_view name) const;
+
+    // Frees the nodes, runs, names and roots; the stream and `end` stay.
+    void releaseTree();
 };
 
 // Deeper nesting than this is refused (bounds the parser's recursion).

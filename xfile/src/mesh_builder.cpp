@@ -37,17 +37,28 @@ public:
     explicit MeshWalker(const Document& document)
         : doc_(document), budget_(budgetFor(document.stream.size())), placedByReference_(document.nodes.size(), false)
     {
-        transforms.emplace_back();  // 0: the identity
+        // The transforms and placements that the walk can make, so that their
+        // room is taken once, at its size: growing it would hold it twice.
+        size_t matrices = 0;
+        size_t placeable = 0;
         for (const Node& node : doc_.nodes) {
             if (node.type() != NodeType::Frame)
                 continue;
+            bool hasMatrix = false;
             forEachChild(node, [&](uint32_t, const Node& child) {
+                hasMatrix = hasMatrix || child.type() == NodeType::FrameTransformMatrix;
+                placeable += child.type() == NodeType::Mesh || child.type() == NodeType::Reference;
                 // A mesh that frames place by reference is drawn only where they place it.
                 const uint32_t target = meshNamedBy(child);
                 if (target != kNone)
                     placedByReference_[target] = true;
             });
+            matrices += hasMatrix;
         }
+        for (uint32_t root : doc_.roots)
+            placeable += doc_.nodes[root].type() == NodeType::Mesh;
+        transforms.reserve(std::min(matrices, budget_.left() / FrameTransforms::kBytes));
+        placements.reserve(std::min(placeable, budget_.left() / sizeof(Placement)));
     }
 
     void run()
@@ -71,7 +82,7 @@ public:
     }
 
     std::vector<MeshPart> parts;
-    std::vector<Transform> transforms;
+    FrameTransforms transforms;
     std::vector<Placement> placements;
 
 private:
@@ -108,8 +119,8 @@ private:
                 v = in.number("matrix element");
             const Transform own = Transform::fromRows(rows);
             if (!own.identity) {
-                transforms.push_back(own.then(transforms[parent]));
-                transform = static_cast<uint32_t>(transforms.size() - 1);
+                budget_.spend(FrameTransforms::kBytes, node.where, false);
+                transform = transforms.add(rows, parent);
             }
         });
         return transform;
@@ -139,7 +150,8 @@ private:
             budget_.spend(kPartBytes, where, byReference);
             parts.push_back(readMeshPart(doc_, doc_.nodes[mesh], budget_));
         }
-        budget_.spend(parts[found->second].placedBytes(), where, byReference);
+        const MeshPart& part = parts[found->second];
+        budget_.spend(part.placedBytes() - (added ? part.prepaid : 0), where, byReference);
         placements.push_back({found->second, transform, where});
     }
 
@@ -166,20 +178,23 @@ uint32_t layoutOf(const std::vector<MeshPart>& parts, const std::vector<Placemen
 
 }  // namespace
 
-Mesh buildMesh(const Document& document, const std::function<void()>& streamRead)
+Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
 {
     MeshWalker walker(document);
     walker.run();
-    const std::vector<MeshPart>& parts = walker.parts;
+    // The parts and their placements hold all that is left to do: the tree goes.
+    const uint32_t documentEnd = document.end;
+    document.releaseTree();
+    std::vector<MeshPart>& parts = walker.parts;
     const std::vector<Placement>& placements = walker.placements;
     if (placements.empty())
-        throw ParseError(document.end, "no Mesh object in the file");
+        throw ParseError(documentEnd, "no Mesh object in the file");
 
     Mesh mesh;
     mesh.layout.components = layoutOf(parts, placements);
     const VertexLayout& layout = mesh.layout;
     const bool withNormals = layout.components & kNormal;
-    walker.chargeLayout(layout.stride(), document.end);
+    walker.chargeLayout(layout.stride(), documentEnd);
 
     // The file's own vertices of every placement first, in file order, then the duplicates.
     size_t fileVertices = 0;
@@ -189,13 +204,13 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
         duplicates += parts[placement.part].duplicates.size();
     }
     if (fileVertices + duplicates > UINT32_MAX / 2)
-        throw ParseError(document.end, "too many vertices");
+        throw ParseError(documentEnd, "too many vertices");
 
     // A frame's transform may take a vertex out of the range of a float.
     for (const Placement& placement : placements) {
         if (placement.transform == 0)
             continue;  // the identity
-        const Transform& place = walker.transforms[placement.transform];
+        const Transform place = walker.transforms.at(placement.transform);
         const MeshPart& part = parts[placement.part];
         for (uint32_t v = 0; v < part.positions.size(); ++v) {
             const std::array<float, 3> position = place.point(part.positions[v]);
@@ -209,11 +224,63 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     if (streamRead)
         streamRead();
 
+    // The interleaved vertex buffer, each placement's vertices through its transform.
+    const uint32_t stride = layout.stride();
+    mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
+    auto write = [&](size_t out, const MeshPart& part, const Transform& place, uint32_t v, uint32_t normal) {
+        std::byte* to = mesh.vertices.data() + out * stride;
+        const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
+        std::memcpy(to, position.data(), 12);
+        if (withNormals) {
+            const std::array<float, 3> n =
+                normal == kNone ? std::array<float, 3> {} : place.normal(part.normals[normal]);
+            std::memcpy(to + layout.normalOffset(), n.data(), 12);
+        }
+        if (layout.components & kColor) {
+            const std::array<uint8_t, 4> white {255, 255, 255, 255};
+            std::memcpy(to + layout.colorOffset(), part.hasColors ? part.colors[v].data() : white.data(), 4);
+        }
+        if (layout.components & kTexCoord) {
+            const std::array<float, 2> none {};
+            std::memcpy(to + layout.texCoordOffset(), part.hasTexCoords ? part.texCoords[v].data() : none.data(), 8);
+        }
+    };
+    // The triangles need of the parts' vertices only their numbers.
+    std::vector<std::pair<uint32_t, uint32_t>> vertexCounts;  // by part: own, duplicates
+    vertexCounts.reserve(parts.size());
+    for (const MeshPart& part : parts)
+        vertexCounts.emplace_back(
+            static_cast<uint32_t>(part.positions.size()), static_cast<uint32_t>(part.duplicates.size()));
+    if (stride == 12 && placements.size() == 1 && placements[0].transform == 0) {
+        // Positions alone, placed once as the file has them: the part's are the buffer.
+        mesh.vertices = parts[placements[0].part].positions.take();
+    } else {
+        reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
+        mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
+        size_t out = 0;
+        for (const Placement& placement : placements) {
+            const MeshPart& part = parts[placement.part];
+            const Transform place = walker.transforms.at(placement.transform);
+            for (uint32_t v = 0; v < part.positions.size(); ++v)
+                write(out++, part, place, v, part.hasNormals ? part.vertexNormal[v] : kNone);
+        }
+        for (const Placement& placement : placements) {
+            const MeshPart& part = parts[placement.part];
+            const Transform place = walker.transforms.at(placement.transform);
+            for (const Duplicate& copy : part.duplicates)
+                write(out++, part, place, copy.vertex, copy.normal);
+        }
+    }
+    for (MeshPart& part : parts)
+        part.releaseVertices();
+    walker.transforms.release();
+
     // Materials of all placements in file order; a mesh without a list, in a
     // file where others have one, gets a default material of its own.
     const bool anyMaterials = std::any_of(
         placements.begin(), placements.end(), [&](const Placement& p) { return parts[p.part].hasMaterialList; });
     std::vector<uint32_t> materialBase;
+    materialBase.reserve(placements.size());
     for (const Placement& placement : placements) {
         const MeshPart& part = parts[placement.part];
         materialBase.push_back(static_cast<uint32_t>(mesh.materials.size()));
@@ -250,7 +317,8 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
     size_t duplicateBase = fileVertices;
     for (size_t p = 0; p < placements.size(); ++p) {
         const MeshPart& part = parts[placements[p].part];
-        const size_t own = part.positions.size();
+        const uint32_t own = vertexCounts[placements[p].part].first;  // a lambda may not name a structured binding
+        const uint32_t copies = vertexCounts[placements[p].part].second;
         auto vertex = [&](uint32_t c) {
             const uint32_t v = part.corners[c];
             return static_cast<uint32_t>(v < own ? fileBase + v : duplicateBase + (v - own));
@@ -266,43 +334,7 @@ Mesh buildMesh(const Document& document, const std::function<void()>& streamRead
             }
         }
         fileBase += own;
-        duplicateBase += part.duplicates.size();
-    }
-
-    // The interleaved vertex buffer, each placement's vertices through its transform.
-    const uint32_t stride = layout.stride();
-    mesh.vertexCount = static_cast<uint32_t>(fileVertices + duplicates);
-    reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
-    mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
-    auto write = [&](size_t out, const MeshPart& part, const Placement& placement, uint32_t v, uint32_t normal) {
-        const Transform& place = walker.transforms[placement.transform];
-        std::byte* to = mesh.vertices.data() + out * stride;
-        const std::array<float, 3> position = place.point(part.positions[v]);  // finite: checked above
-        std::memcpy(to, position.data(), 12);
-        if (withNormals) {
-            const std::array<float, 3> n =
-                normal == kNone ? std::array<float, 3> {} : place.normal(part.normals[normal]);
-            std::memcpy(to + layout.normalOffset(), n.data(), 12);
-        }
-        if (layout.components & kColor) {
-            const std::array<uint8_t, 4> white {255, 255, 255, 255};
-            std::memcpy(to + layout.colorOffset(), part.hasColors ? part.colors[v].data() : white.data(), 4);
-        }
-        if (layout.components & kTexCoord) {
-            const std::array<float, 2> none {};
-            std::memcpy(to + layout.texCoordOffset(), part.hasTexCoords ? part.texCoords[v].data() : none.data(), 8);
-        }
-    };
-    size_t out = 0;
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        for (uint32_t v = 0; v < part.positions.size(); ++v)
-            write(out++, part, placement, v, part.vertexNormal[v]);
-    }
-    for (const Placement& placement : placements) {
-        const MeshPart& part = parts[placement.part];
-        for (const Duplicate& copy : part.duplicates)
-            write(out++, part, placement, copy.vertex, copy.normal);
+        duplicateBase += copies;
     }
     return mesh;
 }

@@ -12,7 +12,8 @@ namespace xfile::detail {
 
 // Throws ParseError at the place of the first fault. Every fault is found
 // before the mesh is put together; `streamRead` is called between the two,
-// when the document's stream is no longer needed (its owner may free it).
-Mesh buildMesh(const Document& document, const std::function<void()>& streamRead = {});
+// when the document's stream is no longer needed (its owner may free it). The
+// document's tree is released once the meshes are read (Document::releaseTree).
+Mesh buildMesh(Document& document, const std::function<void()>& streamRead = {});
 
 }  // namespace xfile::detail

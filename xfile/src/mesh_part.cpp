@@ -19,18 +19,32 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
     return v;
 }
 
-// Face list: count, then per face its corner count and that many indices below `limit`.
-void readFaces(ValueCursor& in, uint32_t limit, std::vector<uint32_t>& start, std::vector<uint32_t>& corners)
+// Face list: count, then per face its corner count and that many indices below
+// `limit`. A face's triangles are charged as its corner count is read, before
+// its corners are: one face of a few bytes a corner may claim millions of
+// them. The corners' room is taken at the first face, no larger than the
+// triangles that the budget still pays for allow.
+void readFaces(ValueCursor& in, uint32_t limit, MeshPart& part, Budget& budget)
 {
+    const uint32_t where = in.where();  // a face that claims too much is told by its list
     const uint32_t faces = in.count("faces", 1);
-    reserveLarge(start, static_cast<size_t>(faces) + 1);
-    reserveLarge(corners, in.remaining() - faces);  // every value left but the corner counts, at most
-    start.push_back(0);
+    reserveLarge(part.faceStart, static_cast<size_t>(faces) + 1);
+    part.faceStart.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
+        const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
+        budget.spend(triangleBytes, where, false);
+        part.prepaid += triangleBytes;
+        if (f == 0) {
+            // Every value left but the corner counts, at most; a corner beyond
+            // the budget's triangles and two for each face would be refused.
+            const size_t room = std::min<size_t>(
+                in.remaining() + 1 - faces, (budget.left() + triangleBytes) / kTriangleBytes + 2 * size_t {faces});
+            reserveLarge(part.corners, room);
+        }
         for (uint32_t c = 0; c < n; ++c)
-            corners.push_back(in.index("index", limit));
-        start.push_back(static_cast<uint32_t>(corners.size()));
+            part.corners.push_back(in.index("index", limit));
+        part.faceStart.push_back(static_cast<uint32_t>(part.corners.size()));
     }
 }
 
@@ -58,13 +72,24 @@ struct Need {
 
 // The normals, and for each face corner its normal: the first corner of each
 // vertex gives the vertex its normal, the others that differ go into `needs`.
+// A list of more normals than the mesh has corners and vertices holds normals
+// that nothing uses: they are checked as they are read, the corners' indices
+// kept, and only the normals these name are read again and kept (renumbered in
+// their order), so that a few bytes of text a normal do not become 12 bytes.
 void readNormals(const Document& document, const Node& node, MeshPart& part, std::vector<Need>& needs)
 {
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
-    reserveLarge(part.normals, count);
-    for (uint32_t i = 0; i < count; ++i)
-        part.normals.push_back(readVector(in, "normal"));
+    const bool sparse = count > part.corners.size() + part.positions.size();
+    if (sparse) {
+        for (uint32_t i = 0; i < count; ++i)
+            readVector(in, "normal");
+    } else {
+        reserveLarge(part.normals, count);
+        for (uint32_t i = 0; i < count; ++i)
+            part.normals.push_back(readVector(in, "normal"));
+    }
+    part.normalPerVertex = count == part.positions.size();
     // The faces again, each of the size it has in the mesh: checked as they are read.
     const uint32_t where = in.where();
     auto mismatch = [&] {
@@ -73,19 +98,47 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     const uint32_t faces = in.count("faces", 1);
     if (faces != part.faceCount())
         throw mismatch();
+    std::vector<uint32_t> cornerNormal;  // sparse: the file's index of each corner's normal
+    if (sparse)
+        cornerNormal.reserve(part.corners.size());
     part.vertexNormal.assign(part.positions.size(), kNone);
+    auto take = [&](uint32_t c, uint32_t normal) {
+        const uint32_t v = part.corners[c];
+        const uint32_t first = part.vertexNormal[v];
+        if (first == kNone)
+            part.vertexNormal[v] = normal;
+        else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
+            needs.push_back({v, normal, c});
+    };
     for (uint32_t f = 0; f < faces; ++f) {
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
         for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
             const uint32_t normal = in.index("index", count);
-            const uint32_t v = part.corners[c];
-            const uint32_t first = part.vertexNormal[v];
-            if (first == kNone)
-                part.vertexNormal[v] = normal;
-            else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
-                needs.push_back({v, normal, c});
+            if (sparse)
+                cornerNormal.push_back(normal);
+            else
+                take(c, normal);
+        }
+    }
+    if (sparse) {
+        std::vector<uint32_t> used(cornerNormal);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        ValueCursor again(document, node);
+        again.count("normals", 3);
+        reserveLarge(part.normals, used.size());
+        for (uint32_t i = 0, next = 0; i < count && next < used.size(); ++i) {
+            const std::array<float, 3> normal = readVector(again, "normal");
+            if (used[next] == i) {
+                part.normals.push_back(normal);
+                ++next;
+            }
+        }
+        for (uint32_t c = 0; c < cornerNormal.size(); ++c) {
+            const auto kept = std::lower_bound(used.begin(), used.end(), cornerNormal[c]) - used.begin();
+            take(c, static_cast<uint32_t>(kept));
         }
     }
     part.hasNormals = true;
@@ -209,12 +262,10 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
     for (uint32_t f = 0; f < part.faceCount(); ++f)
         part.triangles += std::max<uint32_t>(part.faceStart[f + 1] - part.faceStart[f], 2) - 2;
     const size_t vertices = part.positions.size();
-    if (!part.hasNormals) {
-        part.vertexNormal.assign(vertices, kNone);
-        return;
-    }
+    if (!part.hasNormals)
+        return;  // no vertex has a normal: vertexNormal stays empty
 
-    if (part.normals.size() == vertices) {
+    if (part.normalPerVertex) {
         for (uint32_t v = 0; v < vertices; ++v) {
             if (part.vertexNormal[v] == kNone)
                 part.vertexNormal[v] = v;
@@ -236,6 +287,10 @@ void placeCorners(MeshPart& part, std::vector<Need>& needs)
         uint32_t begin, end;  // in needs
     };
     std::vector<Group> groups;
+    size_t groupCount = 0;  // counted first: the room is taken once, at its size
+    for (uint32_t k = 0; k < needs.size(); ++k)
+        groupCount += k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]);
+    groups.reserve(groupCount);
     for (uint32_t k = 0; k < needs.size(); ++k) {
         if (k == 0 || !sameVertexAndNormal(needs[k], needs[k - 1]))
             groups.push_back({needs[k].corner, k, k});
@@ -278,6 +333,7 @@ uint32_t MeshPart::stride() const
 
 size_t MeshPart::placedBytes() const
 {
+    static_assert(kTriangleBytes == 3 * sizeof(uint32_t));
     constexpr size_t kPlacementBytes = 32;  // the placement's own records
     size_t bytes = kPlacementBytes + vertexCount() * stride() + triangles * 3 * sizeof(uint32_t);
     for (const Material& material : materials)
@@ -285,15 +341,25 @@ size_t MeshPart::placedBytes() const
     return bytes;
 }
 
+void MeshPart::releaseVertices()
+{
+    positions.release();
+    std::vector<std::array<float, 3>>().swap(normals);
+    std::vector<uint32_t>().swap(vertexNormal);
+    std::vector<Duplicate>().swap(duplicates);
+    std::vector<std::array<float, 2>>().swap(texCoords);
+    std::vector<std::array<uint8_t, 4>>().swap(colors);
+}
+
 MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget)
 {
     MeshPart part;
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
-    reserveLarge(part.positions, vertices);
+    part.positions.resize(vertices);
     for (uint32_t i = 0; i < vertices; ++i)
-        part.positions.push_back(readVector(in, "vertex"));
-    readFaces(in, vertices, part.faceStart, part.corners);
+        part.positions.set(i, readVector(in, "vertex"));
+    readFaces(in, vertices, part, budget);
 
     // The first object of each kind counts; later ones are ignored.
     std::vector<Need> needs;

@@ -6,10 +6,12 @@
 
 #include "budget.h"
 #include "document.h"
+#include "huge_pages.h"
 #include <xfile/xfile.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace xfile::detail {
@@ -20,17 +22,43 @@ struct Duplicate {
     uint32_t normal;
 };
 
+// The positions of a part, 12 bytes each, as the vertex buffer of a mesh of
+// positions alone holds them: a mesh placed once as the file has it gives its
+// bytes to the buffer instead of having them copied.
+class PositionList {
+public:
+    size_t size() const { return bytes_.size() / 12; }
+    std::array<float, 3> operator[](size_t v) const
+    {
+        std::array<float, 3> p;
+        std::memcpy(p.data(), bytes_.data() + v * 12, 12);
+        return p;
+    }
+    void resize(size_t count)
+    {
+        reserveLarge(bytes_, count * 12);
+        bytes_.resize(count * 12);
+    }
+    void set(size_t v, const std::array<float, 3>& p) { std::memcpy(bytes_.data() + v * 12, p.data(), 12); }
+    std::vector<std::byte> take() { return std::move(bytes_); }
+    void release() { std::vector<std::byte>().swap(bytes_); }
+
+private:
+    std::vector<std::byte> bytes_;
+};
+
 struct MeshPart {
-    std::vector<std::array<float, 3>> positions;
+    PositionList positions;
     std::vector<uint32_t> faceStart;  // faces: corners [faceStart[f], faceStart[f + 1])
     // The vertex of each face corner: an index into positions, or positions.size() + d
     // for duplicates[d].
     std::vector<uint32_t> corners;
 
     bool hasNormals = false;
-    std::vector<std::array<float, 3>> normals;
-    std::vector<uint32_t> vertexNormal;  // per vertex: an index into normals, or kNone for none
-    std::vector<Duplicate> duplicates;   // in the order of their first corner
+    std::vector<std::array<float, 3>> normals;  // those that corners use, or all of the file's
+    bool normalPerVertex = false;               // the file has one normal per vertex
+    std::vector<uint32_t> vertexNormal;         // per vertex: an index into normals, or kNone; empty without normals
+    std::vector<Duplicate> duplicates;          // in the order of their first corner
 
     bool hasTexCoords = false;
     std::vector<std::array<float, 2>> texCoords;  // one per vertex
@@ -43,6 +71,9 @@ struct MeshPart {
     std::vector<Material> materials;
 
     size_t triangles = 0;  // of all faces, each a fan of its corners
+    // Bytes of the first placement that the budget was charged while the part
+    // was read (its triangles, as their faces were read).
+    size_t prepaid = 0;
 
     uint32_t faceCount() const { return static_cast<uint32_t>(faceStart.size() - 1); }
     size_t vertexCount() const { return positions.size() + duplicates.size(); }
@@ -51,6 +82,9 @@ struct MeshPart {
     // What one placement of the part adds to the mesh, in bytes, with the part's
     // own vertex layout (the mesh's may be wider: the builder charges the rest).
     size_t placedBytes() const;
+    // Frees what only the vertices need (positions, normals, duplicates,
+    // texture coordinates, colours); the faces and materials stay.
+    void releaseVertices();
 };
 
 MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget);

@@ -50,7 +50,7 @@ ReadResult read(std::span<const std::byte> data, const std::string& name, std::v
         return failure(name, "out of memory");
     }
     try {
-        const Document document = parseDocument(stream, header.binary, header.floatBytes);
+        Document document = parseDocument(stream, header.binary, header.floatBytes);
         ReadResult result;
         result.mesh = buildMesh(document, [&] {
             // Every fault of the file has been found: its text is needed no more.

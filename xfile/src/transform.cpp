@@ -71,4 +71,36 @@ std::array<float, 3> Transform::normal(const std::array<float, 3>& n) const
     return {static_cast<float>(v[0] / length), static_cast<float>(v[1] / length), static_cast<float>(v[2] / length)};
 }
 
+uint32_t FrameTransforms::add(const std::array<float, 16>& rows, uint32_t parent)
+{
+    own_.push_back({rows, parent});
+    return static_cast<uint32_t>(own_.size() - 1);
+}
+
+const Transform& FrameTransforms::at(uint32_t index)
+{
+    if (index == 0)
+        return identity_;
+    chain_.clear();
+    for (uint32_t t = index; t != 0; t = own_[t].parent)
+        chain_.push_back(t);
+    // The outer frames that the last chain shares with this one stay composed.
+    size_t shared = 0;
+    while (shared < path_.size() && shared < chain_.size() && path_[shared].first == chain_[chain_.size() - 1 - shared])
+        ++shared;
+    path_.resize(shared);
+    for (size_t k = shared; k < chain_.size(); ++k) {
+        const uint32_t t = chain_[chain_.size() - 1 - k];
+        const Transform& parent = k == 0 ? identity_ : path_[k - 1].second;
+        path_.emplace_back(t, Transform::fromRows(own_[t].rows).then(parent));
+    }
+    return path_.back().second;
+}
+
+void FrameTransforms::release()
+{
+    std::vector<Own>().swap(own_);
+    std::vector<std::pair<uint32_t, Transform>>().swap(path_);
+}
+
 }  // namespace xfile::detail

@@ -179,6 +179,73 @@ INSTANTIATE_TEST_SUITE_P(Reading, PlacedByReference, testing::ValuesIn(kReferenc
     return name;
 });
 
+// Files whose meshes claim more than their size allows, or hold what the mesh
+// does not use, measured at two sizes as above: refused or read at no more than
+// twice the size and 64 MiB, growing no faster than twice the size.
+struct SizedCase {
+    const char* label;
+    std::function<std::vector<std::byte>(size_t)> make;  // a file of about that many bytes
+    const char* error;                                   // nullptr: it loads
+};
+
+const SizedCase kSizedCases[] = {
+    // One face of two bytes a corner: 6 bytes of triangles for each of the file's.
+    {"a fan of one face", [](size_t bytes) { return text(fan(bytes / 2)); }, detail::kTooMuchMesh},
+    // 7 bytes of text for each 12-byte normal, of which the face uses one.
+    {"normals that nothing uses", [](size_t bytes) { return text(normals(bytes / 7, 1000)); }, nullptr},
+};
+
+void PrintTo(const SizedCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class SizedFiles : public testing::TestWithParam<SizedCase> { };
+
+TEST_P(SizedFiles, CostNoMoreThanTwiceTheirSizeAtAnySize)
+{
+    size_t sizes[2] = {};
+    size_t peaks[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::byte> data = GetParam().make(i == 0 ? 8 * kMiB : 24 * kMiB);
+        sizes[i] = uncompressedSize(data);
+        const size_t before = startPeak();
+        const ReadResult result = readMemory(data, "sized.x");
+        peaks[i] = data.size() + peakBytes() - before;
+        if (GetParam().error)
+            EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
+        else
+            EXPECT_TRUE(result.ok()) << result.error;
+        EXPECT_LE(peaks[i], 2 * sizes[i] + 64 * kMiB)
+            << peaks[i] / kMiB << " MiB at the peak for " << sizes[i] / kMiB << " MiB";
+        std::cout << "[ cost     ] " << sizes[i] << " bytes: " << peaks[i] << " bytes at the peak\n";
+    }
+    EXPECT_LE(peaks[1] - peaks[0], 2 * (sizes[1] - sizes[0]))
+        << (peaks[1] - peaks[0]) / kMiB << " MiB more for " << (sizes[1] - sizes[0]) / kMiB << " MiB more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, SizedFiles, testing::ValuesIn(kSizedCases), [](const auto& info) {
+    std::string name = info.param.label;
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// One-digit coordinates make a vertex buffer of twice the file: the buffer
+// cannot be smaller, but nothing more than the file and the buffer is held.
+TEST(TightMesh, HoldsNoMoreThanItsFileAndItsVertexBuffer)
+{
+    const std::vector<std::byte> data = text(plainMesh(4 * kMiB));
+    const size_t before = startPeak();
+    const ReadResult result = readMemory(data, "tight.x");
+    const size_t peak = data.size() + peakBytes() - before;
+    ASSERT_TRUE(result.ok()) << result.error;
+    const size_t mesh = result.mesh.vertices.size() + result.mesh.indices.size() * sizeof(uint32_t);
+    EXPECT_EQ(result.mesh.vertices.size(), 12 * 4 * kMiB);
+    EXPECT_LE(peak, data.size() + mesh + kMiB) << peak / kMiB << " MiB at the peak for a file of " << data.size() / kMiB
+                                               << " MiB and a mesh of " << mesh / kMiB;
+}
+
 // Block headers that claim the whole 1 GiB the size field may declare, with
 // one byte of deflate data each: no such block can be true.
 std::vector<std::byte> blocksClaimingAGibibyte()

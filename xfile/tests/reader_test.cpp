@@ -86,6 +86,31 @@ TEST(Reader, CornerWithAnotherNormalGetsOneDuplicateAfterTheFileVertices)
     EXPECT_EQ(normal(r.mesh, 3), (Vec3 {0, 1, 0}));  // first use of vertex 3: no copy
 }
 
+// A list of more normals than corners and vertices, of which the faces use a
+// few (one of them twice, under two indices): the mesh is the one that the
+// used normals alone make.
+TEST(Reader, NormalsThatNoCornerUsesLeaveTheMeshAsTheUsedOnesMakeIt)
+{
+    const ReadResult expected = readText(twoTriangles("3;0,0,0;, 3;1,2,1;"));
+    std::string normals;
+    for (int i = 0; i < 20; ++i) {
+        normals += i == 5 || i == 19 ? "0;0;1;" : i == 11 ? "0;1;0;" : i == 17 ? "1;0;0;" : "7;7;7;";
+        normals += i < 19 ? "," : ";";
+    }
+    const ReadResult r = readText(R"(
+Mesh {
+  4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  2; 3;0,1,2;, 3;0,2,3;;
+  MeshNormals { 20; )" +
+        normals + R"( 2; 3;5,5,19;, 3;11,17,11;; }
+})");
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.mesh.vertexCount, expected.mesh.vertexCount);
+    EXPECT_EQ(r.mesh.vertices, expected.mesh.vertices);
+    EXPECT_EQ(r.mesh.indices, expected.mesh.indices);
+}
+
 TEST(Reader, SameNormalValueUnderAnotherIndexIsNoDuplicate)
 {
     const ReadResult r = readText(R"(
@@ -187,6 +212,36 @@ Frame outer {
     EXPECT_NEAR(n[0], 0.3 / length, 1e-6);
     EXPECT_NEAR(n[1], 0.8 / length, 1e-6);
     EXPECT_EQ(n[2], 0.0f);
+}
+
+// Placements in frames that share outer frames, and in the outer frame after
+// its inner ones: each takes its own chain of frames, whatever came before.
+TEST(Reader, SiblingFramesEachTakeTheirOwnChainOfTransforms)
+{
+    const ReadResult r = readText(R"(
+Mesh p { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
+Frame a {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }
+  Frame b { FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1;; } { p } }
+  Frame c { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,1,0,1;; } { p } }
+  { p }
+}
+Frame d {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }
+  Frame e { { p } }
+})");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.mesh.vertexCount, 12u);
+    const Vec3 expected[][2] = {
+        {{10, 0, 0}, {12, 0, 0}},  // b in a
+        {{10, 1, 0}, {11, 1, 0}},  // c in a
+        {{10, 0, 0}, {11, 0, 0}},  // a
+        {{0, 0, 5}, {1, 0, 5}},    // e in d
+    };
+    for (uint32_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(position(r.mesh, 3 * p), expected[p][0]) << "placement " << p;
+        EXPECT_EQ(position(r.mesh, 3 * p + 1), expected[p][1]) << "placement " << p;
+    }
 }
 
 TEST(Reader, IdentityFramesKeepPositionsAndNormalsBitForBit)

@@ -11,7 +11,10 @@
 // for, or whose objects would make a tree of more than its size again, is
 // refused as they are read, and a compressed file whose block sizes cannot be
 // true before anything is inflated: such files cost at most about twice their
-// uncompressed size before they are refused. Every float of the mesh it gives is finite: a
+// uncompressed size before they are refused. While the mesh is put together
+// the tree is freed, and each part's vertices once they are placed; normals
+// that no corner uses are not kept, and a mesh of positions alone placed as the
+// file has it gets its part's positions as its buffer. Every float of the mesh it gives is finite: a
 // number that is not, or that leaves the range of a 32-bit float, is an error.
 #pragma once
 
