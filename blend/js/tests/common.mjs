@@ -8,7 +8,8 @@ const folder = process.env.MORVANE_PACKAGE;
 if (!folder)
     throw new Error('MORVANE_PACKAGE names the package folder to test (build/js/morvane)');
 export const packageFolder = folder;
-export const morvane = await import(pathToFileURL(`${folder}/index.js`).href);
+// (node's entry, as package.json's "exports" gives it to node)
+export const morvane = await import(pathToFileURL(`${folder}/node.js`).href);
 
 // name, floats per record, number of inputs
 export const BLENDS = [
