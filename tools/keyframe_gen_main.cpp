@@ -18,11 +18,13 @@ namespace {
 
 using Operands = std::vector<std::string>;
 
-// A wait for another keyframe-gen's lock, told on standard error.
+// A wait for another keyframe-gen's lock, and what is put back from killed
+// runs' staging folders, told on standard error.
 keyframes::OutputOptions toldOnStandardError()
 {
     keyframes::OutputOptions options;
     options.waiting = [](const std::string& message) { std::cerr << "keyframe-gen: " << message << std::endl; };
+    options.recovered = options.waiting;
     return options;
 }
 
@@ -103,7 +105,8 @@ void printHelp()
               << "A set goes into FOLDER or OUTDIR whole or not at all: written into a staging\n"
                  "folder beside it and swapped in with one rename; the folder's other files stay,\n"
                  "and so do its permissions. One writer at a time in a parent folder: another\n"
-                 "keyframe-gen waits (and says so). SIGINT, SIGTERM, SIGHUP remove the staging folder.\n"
+                 "keyframe-gen waits (and says so). SIGINT, SIGTERM, SIGHUP remove the staging folder;\n"
+                 "what a run killed outright left, the next run in the parent puts back (and says so).\n"
               << keyframes::gltf::gltfHelp() << "-h, --help prints this help, --version the version.\n"
               << "An operand that starts with '-' goes after \"--\".\n"
               << "Exit status: 0 done, 1 a file could not be read, written or imported, 2 a wrong\n"

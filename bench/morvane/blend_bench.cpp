@@ -3,7 +3,8 @@
 // Benchmark's own table, a summary of ns per vertex, GB/s and the ratios
 // between them, then the AVX2 kernels in cycles per four values beside their
 // floor and the bound of their instruction mix, the Hermite variants, and the
-// library with and without its prefetches into the caches.
+// library with and without its prefetches into the caches, and its float-array
+// exports beside the record ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,9 +33,9 @@ struct Implementation {
 
 std::vector<Implementation> implementations()
 {
-    std::vector<Implementation> list = {{"Morvane", morvane_blend, false}, {"Scalar", scalar_blend, false},
-        {"Glm", glm_blend, false}, {"Bandwidth", bandwidth_blend, false}, {"Floor", floor_blend, false},
-        {"Mix", mix_blend, false}, {"NoPrefetch", no_prefetch_blend, true}};
+    std::vector<Implementation> list = {{"Morvane", morvane_blend, false}, {"Floats", floats_blend, true},
+        {"Scalar", scalar_blend, false}, {"Glm", glm_blend, false}, {"Bandwidth", bandwidth_blend, false},
+        {"Floor", floor_blend, false}, {"Mix", mix_blend, false}, {"NoPrefetch", no_prefetch_blend, true}};
     for (int v = 0; v < hermite_variant_count; ++v)
         list.push_back({std::string("H.") + hermite_variant_name(v), hermite_variant_blends()[v], true});
     return list;
@@ -263,6 +264,26 @@ void print_hermite_variants(const SummaryReporter& r, double ghz)
     }
 }
 
+// The float-array exports beside the record ones on the same floats: the same
+// kernels, so the same speed is expected.
+void print_floats(const SummaryReporter& r)
+{
+    bool header = false;
+    for (Blend b : all_blends)
+        for (int size : sizes) {
+            const double records = time_of(r, "Morvane", b, size), floats = time_of(r, "Floats", b, size);
+            if (records <= 0 || floats <= 0)
+                continue;
+            if (!header)
+                std::printf("\nFloat arrays (AnimateFloats*) beside records, ns per vertex of the same floats\n"
+                            "%-13s %8s | %9s %9s | %8s\n",
+                    "blend", "vertices", "records", "floats", "floats/records");
+            header = true;
+            std::printf("%-13s %8d | %s %s | %s\n", blend_name(b).c_str(), size, time_text(records).c_str(),
+                time_text(floats).c_str(), ratio_text(floats, records).c_str());
+        }
+}
+
 void print_prefetch(const SummaryReporter& r)
 {
     bool header = false;
@@ -348,6 +369,7 @@ int main(int argc, char** argv)
     print_bounds(reporter, ghz);
     print_hermite_variants(reporter, ghz);
     print_prefetch(reporter);
+    print_floats(reporter);
     benchmark::Shutdown();
     return 0;
 }

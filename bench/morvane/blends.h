@@ -1,5 +1,5 @@
-// The six blends as the benchmark runs them, each in five implementations:
-// Morvane itself, a scalar loop of the same arithmetic built without
+// The six blends as the benchmark runs them, each in six implementations:
+// Morvane itself, its float-array exports on the same floats, a scalar loop of the same arithmetic built without
 // vectorization, the per-vertex glm code users write today, a bandwidth
 // kernel that only adds its inputs (the memory-bound limit), and the floor
 // kernel that makes only the conversions the numeric model needs; and, on a
@@ -45,6 +45,7 @@ inline std::size_t arrays_touched(Blend b)
 using BlendFn = void (*)(float* dest, const std::array<const float*, 4>& p, int count, float t);
 
 BlendFn morvane_blend(Blend b);
+BlendFn floats_blend(Blend b);  // the library's float-array exports on the same arrays
 BlendFn scalar_blend(Blend b);
 BlendFn glm_blend(Blend b);
 BlendFn bandwidth_blend(Blend b);

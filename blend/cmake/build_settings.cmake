@@ -25,6 +25,8 @@ function(morvane_read_version header out)
   endforeach()
   list(JOIN version "." version)
   set(${out} ${version} PARENT_SCOPE)
+  # A new version in the header configures the build again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
 endfunction()
 
 morvane_read_version(${CMAKE_CURRENT_LIST_DIR}/../include/morvane.h MORVANE_VERSION)

@@ -1,19 +1,24 @@
 /*
  * Morvane: blends whole vertex arrays between key frames.
  *
- * Six stateless functions: linear, Hermite and Catmull-Rom interpolation, each
- * for the 8-float record KeyFrameVertex and (suffix Ex) the 6-float record
- * KeyFrameVertexEx. Every output bit is fixed: intermediates are computed in
- * IEEE-754 double precision (round to nearest, ties to even) with the roundings
+ * Nine stateless functions: linear, Hermite and Catmull-Rom interpolation, each
+ * for the 8-float record KeyFrameVertex, (suffix Ex) the 6-float record
+ * KeyFrameVertexEx and (AnimateFloats*, since 1.1.0) a plain array of floats
+ * of any length, such as separate position or normal arrays. Every output bit
+ * is fixed: intermediates are computed in IEEE-754 double precision (round to nearest, ties to even) with the roundings
  * to single precision stated above each function, and every output component
  * is rounded to a 32-bit float exactly once, when stored.
  *
- * Shared rules for all six functions:
- *  - count <= 0: the function returns 1 at once and touches no array, so the
+ * Shared rules for all nine functions:
+ *  - count <= 0 (records; for the AnimateFloats* functions count == 0, in
+ *    floats): the function returns 1 at once and touches no array, so the
  *    array pointers may then be null.
- *  - count > 0: every array must hold at least count records. Nothing is checked.
+ *  - Else every array must hold at least count records (floats). Nothing is checked.
  *  - Record i of dest depends only on record i of each input and on t; inside a
- *    record, component k depends only on component k of the inputs. dest may be
+ *    record, component k depends only on component k of the inputs; float i of
+ *    an AnimateFloats* dest depends only on float i of each input, by the
+ *    formula of the record functions of its scheme, so that blending a record
+ *    array as count * 8 (or 6) plain floats gives the very same bits. dest may be
  *    the very same array as any one input (equal first addresses); other
  *    overlaps are outside the contract.
  *  - t is used as given: values outside 0..1 extrapolate. NaN and infinities
@@ -31,11 +36,13 @@
 /* The library's version. The major version is the shared library's (libMorvane.so.1)
    and changes only when a program built against an older one could break.
    MORVANE_VERSION is the three as one number, MAJOR * 10000 + MINOR * 100 + PATCH
-   (1.0.0 is 10000), for comparisons in #if; MINOR and PATCH stay below 100. */
+   (1.1.0 is 10100), for comparisons in #if; MINOR and PATCH stay below 100. */
 #define MORVANE_VERSION_MAJOR 1
-#define MORVANE_VERSION_MINOR 0
+#define MORVANE_VERSION_MINOR 1
 #define MORVANE_VERSION_PATCH 0
-#define MORVANE_VERSION 10000
+#define MORVANE_VERSION 10100
+
+#include <stddef.h> /* size_t */
 
 #ifdef __cplusplus
 extern "C" {
@@ -139,7 +146,36 @@ MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRom(KeyFrameVertex* 
 MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRomEx(KeyFrameVertexEx* dest, const KeyFrameVertexEx* p0,
     const KeyFrameVertexEx* p1, const KeyFrameVertexEx* p2, const KeyFrameVertexEx* p3, int count, float t);
 
-/* Pointer types of the six functions, for callers that bind them by name at run time. */
+/*
+ * The same three blends on plain float arrays (since 1.1.0, MORVANE_VERSION >=
+ * 10100), count floats long: any count, no multiple of a record's width.
+ * count == 0 touches nothing. Each float is one component of the formulas
+ * above, bit for bit, and dest may be the very array of any one input.
+ *
+ * Linear blend of p1 (t = 0) and p2 (t = 1), float by float, as
+ * AnimateKeyFramesLinear: dest = single((b - a) * t + a).
+ * Reads count floats of p1 and p2, writes count floats of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsLinear(
+    float* dest, const float* p1, const float* p2, size_t count, float t);
+
+/*
+ * Cubic Hermite blend from p1 (t = 0) to p2 (t = 1), float by float, with
+ * AnimateKeyFramesHermite's weights, tangents and rounding.
+ * Reads count floats of p0..p3, writes count floats of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsHermite(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t);
+
+/*
+ * Catmull-Rom blend from p1 (t = 0) to p2 (t = 1), float by float, with
+ * AnimateKeyFramesCatmullRom's weights and rounding.
+ * Reads count floats of p0..p3, writes count floats of dest.
+ */
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsCatmullRom(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t);
+
+/* Pointer types of the nine functions, for callers that bind them by name at run time. */
 typedef MorvaneBool(MORVANE_CALL* AnimateKeyFramesLinearFn)(
     KeyFrameVertex*, const KeyFrameVertex*, const KeyFrameVertex*, int, float);
 typedef MorvaneBool(MORVANE_CALL* AnimateKeyFramesHermiteFn)(KeyFrameVertex*, const KeyFrameVertex*,
@@ -151,9 +187,15 @@ typedef MorvaneBool(MORVANE_CALL* AnimateKeyFramesHermiteExFn)(KeyFrameVertexEx*
     const KeyFrameVertexEx*, const KeyFrameVertexEx*, const KeyFrameVertexEx*, int, float);
 typedef AnimateKeyFramesHermiteExFn AnimateKeyFramesCatmullRomExFn;
 
+typedef MorvaneBool(MORVANE_CALL* AnimateFloatsLinearFn)(float*, const float*, const float*, size_t, float);
+typedef MorvaneBool(MORVANE_CALL* AnimateFloatsHermiteFn)(
+    float*, const float*, const float*, const float*, const float*, size_t, float);
+typedef AnimateFloatsHermiteFn AnimateFloatsCatmullRomFn;
+
 /* The two splines take the same arguments: one type for either. */
 typedef AnimateKeyFramesHermiteFn AnimateKeyFramesSplineFn;
 typedef AnimateKeyFramesHermiteExFn AnimateKeyFramesSplineExFn;
+typedef AnimateFloatsHermiteFn AnimateFloatsSplineFn;
 
 #ifdef __cplusplus
 }

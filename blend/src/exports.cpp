@@ -1,5 +1,5 @@
-// The six exports: each turns its records into a flat run of floats and hands
-// it to the kernel of the best instruction set of the CPU.
+// The nine exports: each turns its records (or plain floats) into a flat run of
+// floats and hands it to the kernel of the best instruction set of the CPU.
 #include "morvane.h"
 
 #include <cstddef>
@@ -101,38 +101,60 @@ const float* floats(const Record* r)
 template <class Record>
 constexpr std::size_t floats_per_record = sizeof(Record) / sizeof(float);
 
+// The blends on n flat floats, the one path of every export; n == 0 touches nothing.
+MorvaneBool linear_floats(float* dest, const float* p1, const float* p2, std::size_t n, float t)
+{
+    if (n > 0)
+        morvane_linear(dest, p1, p2, n, t);
+    return 1;
+}
+
+MorvaneBool hermite_floats(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n, float t)
+{
+    if (n > 0) {
+        const morvane::HermiteWeights w = morvane::hermite_weights(t);
+        morvane_hermite(dest, p0, p1, p2, p3, n, w);
+    }
+    return 1;
+}
+
+MorvaneBool catmull_rom_floats(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n, float t)
+{
+    if (n > 0) {
+        const morvane::CatmullRomWeights w = morvane::catmull_rom_weights(t);
+        morvane_catmull_rom(dest, p0, p1, p2, p3, n, w);
+    }
+    return 1;
+}
+
+// A record count of 0 or less is no work.
+template <class Record>
+std::size_t floats_in(int count)
+{
+    return count > 0 ? static_cast<std::size_t>(count) * floats_per_record<Record> : 0;
+}
+
 template <class Record>
 MorvaneBool linear(Record* dest, const Record* p1, const Record* p2, int count, float t)
 {
-    if (count > 0) {
-        morvane_linear(
-            floats(dest), floats(p1), floats(p2), static_cast<std::size_t>(count) * floats_per_record<Record>, t);
-    }
-    return 1;
+    return linear_floats(floats(dest), floats(p1), floats(p2), floats_in<Record>(count), t);
 }
 
 template <class Record>
 MorvaneBool hermite(
     Record* dest, const Record* p0, const Record* p1, const Record* p2, const Record* p3, int count, float t)
 {
-    if (count > 0) {
-        const morvane::HermiteWeights w = morvane::hermite_weights(t);
-        morvane_hermite(floats(dest), floats(p0), floats(p1), floats(p2), floats(p3),
-            static_cast<std::size_t>(count) * floats_per_record<Record>, w);
-    }
-    return 1;
+    return hermite_floats(floats(dest), floats(p0), floats(p1), floats(p2), floats(p3), floats_in<Record>(count), t);
 }
 
 template <class Record>
 MorvaneBool catmull_rom(
     Record* dest, const Record* p0, const Record* p1, const Record* p2, const Record* p3, int count, float t)
 {
-    if (count > 0) {
-        const morvane::CatmullRomWeights w = morvane::catmull_rom_weights(t);
-        morvane_catmull_rom(floats(dest), floats(p0), floats(p1), floats(p2), floats(p3),
-            static_cast<std::size_t>(count) * floats_per_record<Record>, w);
-    }
-    return 1;
+    return catmull_rom_floats(
+        floats(dest), floats(p0), floats(p1), floats(p2), floats(p3), floats_in<Record>(count), t);
 }
 
 }  // namespace
@@ -173,6 +195,24 @@ MORVANE_API MorvaneBool MORVANE_CALL AnimateKeyFramesCatmullRomEx(KeyFrameVertex
     const KeyFrameVertexEx* p1, const KeyFrameVertexEx* p2, const KeyFrameVertexEx* p3, int count, float t)
 {
     return catmull_rom(dest, p0, p1, p2, p3, count, t);
+}
+
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsLinear(
+    float* dest, const float* p1, const float* p2, size_t count, float t)
+{
+    return linear_floats(dest, p1, p2, count, t);
+}
+
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsHermite(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t)
+{
+    return hermite_floats(dest, p0, p1, p2, p3, count, t);
+}
+
+MORVANE_API MorvaneBool MORVANE_CALL AnimateFloatsCatmullRom(
+    float* dest, const float* p0, const float* p1, const float* p2, const float* p3, size_t count, float t)
+{
+    return catmull_rom_floats(dest, p0, p1, p2, p3, count, t);
 }
 
 }  // extern "C"

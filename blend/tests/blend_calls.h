@@ -1,5 +1,5 @@
-// Calls one scheme of the library on either record type through a common shape,
-// so that tests can run every case on all six exports.
+// Calls one scheme of the library on either record type, or on plain floats,
+// through a common shape, so that tests can run every case on all nine exports.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,21 @@ MorvaneBool call_export(
         case Scheme::CatmullRom:
             return AnimateKeyFramesCatmullRomEx(dest, p0, p1, p2, p3, count, t);
         }
+    }
+    return 0;
+}
+
+// Calls the plain-float export of s on n floats (the linear scheme uses p1 and p2 only).
+inline MorvaneBool call_floats(
+    Scheme s, float* dest, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n, float t)
+{
+    switch (s) {
+    case Scheme::Linear:
+        return AnimateFloatsLinear(dest, p1, p2, n, t);
+    case Scheme::Hermite:
+        return AnimateFloatsHermite(dest, p0, p1, p2, p3, n, t);
+    case Scheme::CatmullRom:
+        return AnimateFloatsCatmullRom(dest, p0, p1, p2, p3, n, t);
     }
     return 0;
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-const std::set<std::string> six_exports = {"AnimateKeyFramesLinear", "AnimateKeyFramesHermite",
+const std::set<std::string> nine_exports = {"AnimateKeyFramesLinear", "AnimateKeyFramesHermite",
     "AnimateKeyFramesCatmullRom", "AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx",
-    "AnimateKeyFramesCatmullRomEx"};
+    "AnimateKeyFramesCatmullRomEx", "AnimateFloatsLinear", "AnimateFloatsHermite", "AnimateFloatsCatmullRom"};
 
 ElfDynamicInfo library_info()
 {
@@ -28,7 +28,7 @@ bool starts_with_any(const std::string& name, std::initializer_list<const char*>
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const char* p) { return name.rfind(p, 0) == 0; });
 }
 
-TEST(LibraryBinary, ExportsExactlyTheSixFunctions)
+TEST(LibraryBinary, ExportsExactlyTheNineFunctions)
 {
     std::set<std::string> exported;
     for (const DynamicSymbol& s : library_info().symbols)
@@ -36,7 +36,7 @@ TEST(LibraryBinary, ExportsExactlyTheSixFunctions)
             EXPECT_TRUE(s.function) << s.name << " is exported but is not a function";
             exported.insert(s.name);
         }
-    EXPECT_EQ(exported, six_exports);
+    EXPECT_EQ(exported, nine_exports);
 }
 
 // Programs record the SONAME and load that file: it must carry the header's major version.

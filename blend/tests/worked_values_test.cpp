@@ -1,7 +1,8 @@
-// Known results of each scheme, run through all six exports with the same value
-// in every component of a record.
+// Known results of each scheme, run through all nine exports with the same value
+// in every component of a record (every float of a plain array).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -115,7 +116,26 @@ protected:
                 << "component " << k << " of a " << sizeof(Record) << "-byte record: got " << std::hexfloat << got
                 << ", want " << c.expected;
         }
-        // The oracle agrees with the table, so the random comparisons rest on it.
+        check_oracle();
+    }
+
+    // Seven floats, no whole record of either kind.
+    void check_plain_floats()
+    {
+        constexpr std::size_t n = 7;
+        const Case& c = GetParam();
+        std::array<float, n> p0, p1, p2, p3, dest;
+        p0.fill(c.p0), p1.fill(c.p1), p2.fill(c.p2), p3.fill(c.p3), dest.fill(-123.0f);
+        ASSERT_EQ(call_floats(c.scheme, dest.data(), p0.data(), p1.data(), p2.data(), p3.data(), n, c.t), 1);
+        for (std::size_t k = 0; k < n; ++k)
+            EXPECT_TRUE(reference::same(c.expected, dest[k]))
+                << "float " << k << " of " << n << ": got " << std::hexfloat << dest[k] << ", want " << c.expected;
+    }
+
+    // The oracle agrees with the table, so the random comparisons rest on it.
+    void check_oracle()
+    {
+        const Case& c = GetParam();
         float oracle = 0;
         switch (c.scheme) {
         case Scheme::Linear:
@@ -139,6 +159,10 @@ TEST_P(WorkedValues, EightFloatRecord)
 TEST_P(WorkedValues, SixFloatRecord)
 {
     check<KeyFrameVertexEx>();
+}
+TEST_P(WorkedValues, PlainFloats)
+{
+    check_plain_floats();
 }
 
 INSTANTIATE_TEST_SUITE_P(Linear, WorkedValues, testing::ValuesIn(linear_cases()));

@@ -1,7 +1,7 @@
 /*
  * dlopen and dlsym for the ABI check's WebAssembly build. emscripten's static
  * programs load no shared libraries, so the library is linked into the
- * program: "libMorvane.so" opens that copy, and dlsym finds each of the six
+ * program: "libMorvane.so" opens that copy, and dlsym finds each of the nine
  * exports by its name, as the dynamic loader would in the native build.
  * dlerror is the C library's, which reports what __dl_seterr (musl's) set.
  */
@@ -23,6 +23,9 @@ static const struct {
     {"AnimateKeyFramesHermiteEx", (AnyFn)AnimateKeyFramesHermiteEx},
     {"AnimateKeyFramesCatmullRom", (AnyFn)AnimateKeyFramesCatmullRom},
     {"AnimateKeyFramesCatmullRomEx", (AnyFn)AnimateKeyFramesCatmullRomEx},
+    {"AnimateFloatsLinear", (AnyFn)AnimateFloatsLinear},
+    {"AnimateFloatsHermite", (AnyFn)AnimateFloatsHermite},
+    {"AnimateFloatsCatmullRom", (AnyFn)AnimateFloatsCatmullRom},
 };
 
 static int library; /* its address is the handle */

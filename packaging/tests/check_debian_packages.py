@@ -25,13 +25,18 @@ import subprocess
 import sys
 import tempfile
 
-VERSION = "1.0.0"
+# The header's version; the library file is named after it.
+VERSION = "1.1.0"
 ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout.strip()
 MULTIARCH = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True, text=True,
                            check=True).stdout.strip()
 LIB = "usr/lib/" + MULTIARCH
-EXPORTS = ["AnimateKeyFramesLinear", "AnimateKeyFramesHermite", "AnimateKeyFramesCatmullRom",
-           "AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx", "AnimateKeyFramesCatmullRomEx"]
+# Each export and the version that brought it (the symbols file's minimal version).
+EXPORTS_SINCE = {"AnimateKeyFramesLinear": "1.0.0", "AnimateKeyFramesHermite": "1.0.0",
+                 "AnimateKeyFramesCatmullRom": "1.0.0", "AnimateKeyFramesLinearEx": "1.0.0",
+                 "AnimateKeyFramesHermiteEx": "1.0.0", "AnimateKeyFramesCatmullRomEx": "1.0.0",
+                 "AnimateFloatsLinear": "1.1.0", "AnimateFloatsHermite": "1.1.0", "AnimateFloatsCatmullRom": "1.1.0"}
+EXPORTS = sorted(EXPORTS_SINCE)
 DATA = ["Vostrane_lores_%02d.x" % k for k in range(13)] + ["Vostrane_plumage.bmp"]
 PYTHON_MODULE = "usr/lib/python3/dist-packages/morvane/"
 # Debian's python3, which has numpy where python3-numpy is installed (not the first python3 on PATH).
@@ -45,8 +50,8 @@ def docs(package):
 # Every file of each package: path -> link target (None for a regular file).
 EXPECTED = {
     "libmorvane1": {
-        LIB + "/libMorvane.so.1.0.0": None,
-        LIB + "/libMorvane.so.1": "libMorvane.so.1.0.0",
+        LIB + "/libMorvane.so." + VERSION: None,
+        LIB + "/libMorvane.so.1": "libMorvane.so." + VERSION,
         **docs("libmorvane1"),
     },
     "libmorvane-dev": {
@@ -176,16 +181,16 @@ def control_file(deb, member):
 
 
 def check_library_control(deb, unpacked):
-    library = os.path.join(unpacked, LIB, "libMorvane.so.1.0.0")
+    library = os.path.join(unpacked, LIB, "libMorvane.so." + VERSION)
     dynamic = run("readelf", "-dW", library)
-    check("Library soname: [libMorvane.so.1]" in dynamic, "libMorvane.so.1.0.0 has another SONAME")
+    check("Library soname: [libMorvane.so.1]" in dynamic, "libMorvane.so.%s has another SONAME" % VERSION)
     symbols = run("readelf", "--dyn-syms", "-W", library)
     exported = sorted(set(re.findall(r"FUNC\s+GLOBAL\s+DEFAULT\s+\d+\s+(\w+)", symbols)))
     check(exported == sorted(EXPORTS), "libMorvane exports %r" % exported)
     listed = control_file(deb, "symbols") or ""
     check(listed.startswith("libMorvane.so.1 libmorvane1 #MINVER#\n"), "symbols file header: %r" % listed)
-    check(sorted(re.findall(r"^ (\w+)@Base ", listed, re.M)) == sorted(EXPORTS),
-          "the symbols file does not list exactly the six exports:\n" + listed)
+    check(dict(re.findall(r"^ (\w+)@Base (\S+)$", listed, re.M)) == EXPORTS_SINCE,
+          "the symbols file does not list exactly the exports, each with the version that brought it:\n" + listed)
     check((control_file(deb, "shlibs") or "").strip() == "libMorvane 1 libmorvane1 (>= %s)" % VERSION,
           "shlibs file: %r" % control_file(deb, "shlibs"))
     check((control_file(deb, "triggers") or "").strip() == "activate-noawait ldconfig",
@@ -318,7 +323,7 @@ def check_python_module(root):
     check(os.path.realpath(module) == os.path.realpath(os.path.join(root, PYTHON_MODULE, "__init__.py")),
           "python3 imported morvane from %s" % module)
     check(version == VERSION, "the installed module's __version__ is %r" % version)
-    check([os.path.realpath(m) for m in mapped] == [os.path.realpath(os.path.join(root, LIB, "libMorvane.so.1.0.0"))],
+    check([os.path.realpath(m) for m in mapped] == [os.path.realpath(os.path.join(root, LIB, "libMorvane.so." + VERSION))],
           "the installed module loaded %r, not libmorvane1's library" % mapped)
     check(blended == [[1.25, 0.5, 0.0, 0.0, 0.25, 0.75]], "the installed module blends to %r" % blended)
 

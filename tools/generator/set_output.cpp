@@ -1,9 +1,11 @@
 #include "generator/set_output.h"
+#include "generator/folder_entries.h"
+#include "generator/staging_journal.h"
+#include "generator/stale_staging.h"
 #include "generator/write_bytes.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -16,30 +18,6 @@
 
 namespace keyframes {
 namespace {
-
-// The names in an open folder, read through a description of its own.
-int listFolder(int folderFd, std::vector<std::string>& names)
-{
-    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-        errno = 0;
-    }
-    const int error = errno;
-    ::closedir(dir);
-    return error;
-}
 
 // A new, empty, private folder in `parentFd` named `stem` and six random characters.
 int makeFolder(int parentFd, const std::string& stem, std::string& name)
@@ -58,11 +36,6 @@ int makeFolder(int parentFd, const std::string& stem, std::string& name)
             return errno;
     }
     return EEXIST;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -169,6 +142,10 @@ std::string SetOutput::begin()
     name_ = target.filename().string();
     if (name_.empty() || name_ == "." || name_ == "..")
         return shown() + ": the root folder cannot be replaced; write into a folder inside it";
+    if (std::string ignored; isStagingName(name_, ignored))
+        return shown() +
+            ": a name of the form keyframe-gen gives its staging folders, which the next keyframe-gen "
+            "beside it would take for one left by a killed run; choose another";
 
     parentFd_ = ::open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd_ < 0)
@@ -183,6 +160,11 @@ std::string SetOutput::begin()
                 return shown() + ": cannot lock the folder it is in, " + parent_.string() + ": " + errorText(errno);
         }
     }
+
+    // Under the lock no staging folder in the parent is a live writer's: each
+    // one is left by a killed writer, whose work is finished or undone first
+    // (it may even put the target back in place).
+    recoverStaleStaging(parentFd_, parent_, options_);
 
     // Under the lock: the folder as it is now (the writer waited for may have made it).
     if (::fstatat(parentFd_, name_.c_str(), &target_, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -205,7 +187,7 @@ std::string SetOutput::begin()
     SignalsHeld held;
     int cause = fault(OutputStep::Stage, name_);
     if (cause == 0)
-        cause = makeFolder(parentFd_, "." + name_.substr(0, 200) + ".keyframe-gen-", stagingName_);
+        cause = makeFolder(parentFd_, stagingStem(name_), stagingName_);
     if (cause != 0)
         return shown() + ": cannot make a staging folder beside it in " + parent_.string() + ": " + errorText(cause);
     stagingFd_ = ::openat(parentFd_, stagingName_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -274,12 +256,6 @@ std::string SetOutput::syncFiles()
     return {};
 }
 
-void SetOutput::moveBack(const std::vector<std::string>& folders)
-{
-    for (const std::string& folder : folders)
-        ::renameat(stagingFd_, folder.c_str(), targetFd_, folder.c_str());
-}
-
 std::string SetOutput::commitNew()
 {
     const mode_t mask = ::umask(0);
@@ -307,6 +283,37 @@ std::string SetOutput::commitNew()
     return {};
 }
 
+void SetOutput::dropJournal()
+{
+    if (!journalName_.empty())
+        ::unlinkat(parentFd_, journalName_.c_str(), 0);
+    journalName_.clear();
+}
+
+// The old folder's other files into the new one as hard links: they stay in
+// the old one too until the swap. Folders stay where they are.
+std::string SetOutput::linkOtherFiles()
+{
+    std::vector<std::string> entries;
+    if (int cause = listFolder(targetFd_, entries); cause != 0)
+        return shown() + ": cannot read the folder: " + errorText(cause);
+    for (const std::string& entry : entries) {
+        struct stat status;
+        if (names_.count(entry) || ::fstatat(targetFd_, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISDIR(status.st_mode))
+            continue;
+        int cause = fault(OutputStep::Link, entry);
+        if (cause == 0 && ::linkat(targetFd_, entry.c_str(), stagingFd_, entry.c_str(), 0) != 0)
+            cause = errno;
+        // A file that may not be linked (not ours under protected_hardlinks,
+        // too many links) or is gone meanwhile is moved over right after the swap instead.
+        if (cause != 0 && cause != EPERM && cause != EMLINK && cause != ENOENT)
+            return shown(entry) + ": cannot keep it in the new folder: " + errorText(cause) +
+                "; the set is not written";
+    }
+    return {};
+}
+
 std::string SetOutput::commitOver()
 {
     struct stat now;
@@ -317,53 +324,37 @@ std::string SetOutput::commitOver()
             return problem;
     }
 
-    // The old folder's other entries go into the new one: files as hard links
-    // (they stay in the old one until the swap), folders moved.
-    std::vector<std::string> entries;
-    if (int cause = listFolder(targetFd_, entries); cause != 0)
-        return shown() + ": cannot read the folder: " + errorText(cause);
-    std::vector<std::string> moved;
-    for (const std::string& entry : entries) {
-        if (names_.count(entry))
-            continue;
-        struct stat status;
-        if (::fstatat(targetFd_, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone meanwhile
-        int cause = fault(OutputStep::Link, entry);
-        if (S_ISDIR(status.st_mode)) {
-            if (cause == 0 && ::renameat(targetFd_, entry.c_str(), stagingFd_, entry.c_str()) != 0)
-                cause = errno;
-            if (cause == 0)
-                moved.push_back(entry);
-        } else {
-            if (cause == 0 && ::linkat(targetFd_, entry.c_str(), stagingFd_, entry.c_str(), 0) != 0)
-                cause = errno;
-            // A file that may not be linked (not ours under protected_hardlinks,
-            // too many links) is moved over right after the swap instead.
-            if (cause == EPERM || cause == EMLINK || cause == ENOENT)
-                cause = 0;
-        }
-        if (cause != 0) {
-            moveBack(moved);
-            return shown(entry) + ": cannot keep it in the new folder: " + errorText(cause) +
-                "; the set is not written";
-        }
-    }
-
+    // The journal first: from here on a kill leaves what the next writer can
+    // tell apart, the set that never went in from the old folder.
     struct stat staging;
-    const bool otherOwner =
-        ::fstat(stagingFd_, &staging) == 0 && (staging.st_uid != target_.st_uid || staging.st_gid != target_.st_gid);
+    if (::fstat(stagingFd_, &staging) != 0)
+        return shown() + ": cannot ready the new folder: " + errorText(errno) + "; the set is not written";
+    const StagingJournal journal {
+        name_, staging.st_dev, staging.st_ino, target_.st_ino, {names_.begin(), names_.end()}};
+    int cause = fault(OutputStep::Journal, name_);
+    if (cause == 0)
+        cause = writeJournal(parentFd_, journalName(stagingName_), journal);
+    if (cause != 0)
+        return shown() + ": cannot write the journal beside it in " + parent_.string() + ": " + errorText(cause) +
+            "; the set is not written";
+    journalName_ = journalName(stagingName_);
+
+    if (std::string problem = linkOtherFiles(); !problem.empty()) {
+        dropJournal();
+        return problem;
+    }
+    const bool otherOwner = staging.st_uid != target_.st_uid || staging.st_gid != target_.st_gid;
     if (otherOwner && ::fchown(stagingFd_, target_.st_uid, target_.st_gid) != 0) {
         // Only root may give the folder the old one's owner; anyone else's stays theirs.
     }
     if (::fchmod(stagingFd_, target_.st_mode & 07777) != 0 || ::fsync(stagingFd_) != 0) {
-        const int cause = errno;
-        moveBack(moved);
+        cause = errno;
+        dropJournal();
         return shown() + ": cannot ready the new folder: " + errorText(cause) + "; the set is not written";
     }
 
     std::string oldName;
-    int cause = fault(OutputStep::Exchange, name_);
+    cause = fault(OutputStep::Exchange, name_);
     if (cause == 0 && ::renameat2(parentFd_, stagingName_.c_str(), parentFd_, name_.c_str(), RENAME_EXCHANGE) != 0)
         cause = errno;
     if (cause == 0) {
@@ -371,9 +362,9 @@ std::string SetOutput::commitOver()
     } else if (cause == EINVAL || cause == ENOSYS) {
         // No swap on this file system: the old folder aside, the new one in.
         std::string aside;
-        cause = makeFolder(parentFd_, "." + name_.substr(0, 200) + ".keyframe-gen-old-", aside);
+        cause = makeFolder(parentFd_, asideStem(name_), aside);
         if (cause != 0) {
-            moveBack(moved);
+            dropJournal();
             return shown() + ": cannot make a folder to move the old one aside: " + errorText(cause) +
                 "; the set is not written";
         }
@@ -382,7 +373,7 @@ std::string SetOutput::commitOver()
             cause = errno;
         if (cause != 0) {
             ::unlinkat(parentFd_, aside.c_str(), AT_REMOVEDIR);
-            moveBack(moved);
+            dropJournal();
             return shown() + ": cannot move the old folder aside: " + errorText(cause) + "; the set is not written";
         }
         cause = fault(OutputStep::MoveIn, name_);
@@ -390,45 +381,59 @@ std::string SetOutput::commitOver()
             cause = errno;
         if (cause != 0) {
             if (::renameat(parentFd_, aside.c_str(), parentFd_, name_.c_str()) != 0) {
+                // The journal stays: the next writer here puts the old folder back.
                 const int back = errno;
-                moveBack(moved);
+                journalName_.clear();
                 return shown() + ": cannot put the new folder in place (" + errorText(cause) +
-                    ") nor the old one back (" + errorText(back) + "): the old folder is " + (parent_ / aside).string();
+                    ") nor the old one back (" + errorText(back) + "): the old folder is " +
+                    (parent_ / aside).string() + "; the next keyframe-gen writing beside it puts it back";
             }
-            moveBack(moved);
+            dropJournal();
             return shown() + ": cannot put the new folder in place: " + errorText(cause) + "; the set is not written";
         }
         oldName = aside;
     } else {
-        moveBack(moved);
+        dropJournal();
         return shown() + ": cannot swap the new folder in: " + errorText(cause) + "; the set is not written";
     }
     committed_ = true;
     madeParents_.clear();
+    return settleOldFolder(oldName);
+}
 
-    // The old folder, now under `oldName`: what was made in it meanwhile (or
-    // could not be linked) goes over, the rest (the old set) goes.
-    std::vector<std::string> left;
-    entries.clear();
+// After the swap the old folder, now under `oldName`: its folders, what could
+// not be linked and what was made in it meanwhile go into the new folder, the
+// rest (the old set, the files linked before) goes; then the folder goes, and
+// the journal with it. What is left, the next writer here settles.
+std::string SetOutput::settleOldFolder(const std::string& oldName)
+{
+    std::vector<std::string> entries, left;
     listFolder(targetFd_, entries);
     for (const std::string& entry : entries) {
-        struct stat old, copy;
-        if (::fstatat(targetFd_, entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const bool linked =
-            ::fstatat(stagingFd_, entry.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(old, copy);
-        bool done;
-        if (names_.count(entry) || linked)
-            done = ::unlinkat(targetFd_, entry.c_str(), 0) == 0 || errno == ENOENT;
-        else
-            done = ::renameat(targetFd_, entry.c_str(), stagingFd_, entry.c_str()) == 0;
-        if (!done)
+        Settled settled;
+        settled.error = fault(OutputStep::Settle, entry);
+        if (settled.error == 0)
+            settled = settleEntry(targetFd_, stagingFd_, entry, names_.count(entry) != 0);
+        if (settled.error != 0)
             left.push_back(entry);
+        else if (settled.kind == Settled::KeptAs && options_.recovered)
+            options_.recovered(shown(entry) +
+                " was made in the old folder while the set went in, and its name was "
+                "taken in the new one: it is " +
+                shown(settled.keptAs));
     }
-    const bool removed = ::unlinkat(parentFd_, oldName.c_str(), AT_REMOVEDIR) == 0;
-    const int removeCause = removed ? 0 : errno;
+    int removeCause = left.empty() ? fault(OutputStep::Finish, oldName) : 0;
+    if (left.empty() && removeCause == 0 && ::unlinkat(parentFd_, oldName.c_str(), AT_REMOVEDIR) != 0)
+        removeCause = errno;
+    const bool removed = left.empty() && removeCause == 0;
+    if (removed) {
+        // Without its old folder the journal says nothing more; a kill before
+        // it goes leaves it alone, which the next writer removes.
+        if (fault(OutputStep::Finish, journalName_) == 0)
+            dropJournal();
+    }
     ::fsync(parentFd_);
-    if (left.empty() && removed)
+    if (removed)
         return {};
     std::string problem = shown() + ": the set is in place, but the old folder " + (parent_ / oldName).string();
     if (left.empty())
@@ -436,7 +441,7 @@ std::string SetOutput::commitOver()
     problem += " still holds";
     for (const std::string& entry : left)
         problem += " " + entry;
-    return problem + ": move them back by hand";
+    return problem + ": the next keyframe-gen writing beside it moves them in (or move them by hand)";
 }
 
 std::string SetOutput::commit()
@@ -465,6 +470,7 @@ void SetOutput::release()
         *fd = -1;
     }
     stagingName_.clear();
+    journalName_.clear();
 }
 
 void SetOutput::abandon()
@@ -479,6 +485,7 @@ void SetOutput::abandon()
             ::unlinkat(stagingFd_, entry.c_str(), 0);  // a folder stays, and so does the staging folder then
         ::unlinkat(parentFd_, stagingName_.c_str(), AT_REMOVEDIR);
     }
+    dropJournal();
     release();
     names_.clear();
     for (auto made = madeParents_.rbegin(); made != madeParents_.rend(); ++made)

@@ -10,10 +10,13 @@
 // ".NAME.keyframe-gen-old-XXXXXX", the staging folder in, and the old one back
 // where the second fails; for that moment the folder is missing, never mixed.
 //
-// What the old folder holds besides the set stays: before the swap its other
-// files (and links and other entries that are not folders) are hard-linked
-// into the staging folder and its folders moved there, and after it what was
-// made in the old folder meanwhile is moved over. Entries of the old folder
+// What the old folder holds besides the set stays, and is only ever in one
+// whole folder: before the swap its other files (and links and other entries
+// that are not folders) are hard-linked into the staging folder, so that they
+// are in the new folder from its first moment; its folders and what could not
+// be linked stay where they are until after the swap, when they (and what was
+// made in the old folder meanwhile) are moved into the new folder, never over
+// an entry there (settleEntry in folder_entries.h). Entries of the old folder
 // named like a file of the set are replaced when they are files or symbolic
 // links and refused otherwise (a folder, a device): nothing is written then.
 // The new folder gets the old one's permissions (and, for root, its owner); a
@@ -24,18 +27,21 @@
 // OutputOptions::waiting) while another keyframe-gen holds it. SIGINT, SIGTERM
 // and SIGHUP while the set is written remove the staging folder before the
 // program ends (signal_cleanup.h); they are held during the swap itself, and
-// taken after it. A program killed outright (SIGKILL, a crash) may leave its
-// staging folder beside the target, never a mixed set in it.
+// taken after it. A program killed outright (SIGKILL, a crash) leaves a mixed
+// set nowhere and the folder's own entries in one of the two folders: before a
+// swap over an old folder a journal beside it (staging_journal.h) names both,
+// and the next writer in the parent, under the lock, finishes or undoes what a
+// killed one left before it writes (stale_staging.h).
 //
 // The target folder must be on the same file system as its parent (not a
 // mount point): a rename cannot move a folder to another one.
 #pragma once
 
+#include "generator/output_options.h"
 #include "generator/signal_cleanup.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -43,25 +49,6 @@
 #include <vector>
 
 namespace keyframes {
-
-// The steps of a write that can fail, for OutputOptions::fault.
-enum class OutputStep {
-    Stage,      // making the staging folder (name: the target folder's)
-    Write,      // writing one file into it (name: the file's)
-    Link,       // keeping one other entry of the old folder: a hard link, a folder moved (name: the entry's)
-    Exchange,   // the swap (name: the target folder's); also the rename of a new folder into place
-    MoveAside,  // two renames in place of a swap: the old folder aside
-    MoveIn,     // ... and the staging folder in
-    Replace,    // writeFileWhole: the rename of the temporary file over the target
-};
-
-struct OutputOptions {
-    // Told once, before waiting, when another writer holds the lock.
-    std::function<void(const std::string& message)> waiting;
-    // For tests: asked before each step; a nonzero answer makes the step
-    // fail with that errno, as if the system had answered it.
-    std::function<int(OutputStep step, const std::string& name)> fault;
-};
 
 // What a file that is not a regular file is, for messages: "a folder", "a FIFO", ...
 const char* fileKind(mode_t mode);
@@ -76,7 +63,9 @@ public:
     // Each returns an empty string on success, else what failed, naming the
     // file or folder and the system's reason; after a failure the caller
     // abandons (the destructor does too).
-    std::string begin();  // makes missing parents, takes the lock, makes the staging folder
+    // Makes missing parents, takes the lock, settles what killed writers left
+    // in the parent (stale_staging.h), makes the staging folder.
+    std::string begin();
     std::string add(const std::string& name, std::span<const std::byte> bytes);  // a plain file name
     std::string commit();                                                        // puts the set in place
     void abandon();  // removes the staging folder and the parents begin() made; releases the lock
@@ -92,7 +81,9 @@ private:
     std::string makeParents(const std::filesystem::path& parent);
     std::string commitNew();
     std::string commitOver();
-    void moveBack(const std::vector<std::string>& folders);
+    std::string linkOtherFiles();
+    std::string settleOldFolder(const std::string& oldName);
+    void dropJournal();
     void release();
 
     std::filesystem::path folder_;  // as given
@@ -103,6 +94,7 @@ private:
     int targetFd_ = -1;             // the old folder, when there was one
     struct stat target_ { };        // ... and what it was
     std::string stagingName_;
+    std::string journalName_;  // beside the staging folder, from the journal's write to the old folder's removal
     int stagingFd_ = -1;
     CleanupOnSignal cleanup_;
     std::set<std::string> names_;  // the files written

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What keyframe-gen leaves on disk, as a user meets it: a set goes into its
 folder whole or not at all, also with two writers at once; a second writer
-waits for the first; --to-gltf writes only over a regular file that is not one
-of its own inputs.
+waits for the first; a run puts back what killed runs left beside the folder;
+--to-gltf writes only over a regular file that is not one of its own inputs.
 
 usage: output_files.py KEYFRAME-GEN
 """
@@ -173,6 +173,46 @@ def keeps_others(work, gull):
     report("a set over another keeps the folder's own files and permissions", problems, "stderr: %r" % stderr[:300])
 
 
+def puts_back_what_killed_runs_left(work, gull):
+    """Staging folders that killed runs left beside the folder, as an earlier keyframe-gen left them
+    (the folder's subfolder moved into one before its swap, no journal) and part way through the
+    set's files: the next run puts the subfolder back, removes both and says so."""
+    out = os.path.join(work, "left-behind")
+    shutil.copytree(os.path.join(work, "imported"), out)
+    moved = os.path.join(work, ".left-behind.keyframe-gen-Ab12Cd")
+    os.makedirs(os.path.join(moved, "sub", "deeper"))
+    with open(os.path.join(moved, "sub", "deeper", "file"), "w") as f:
+        f.write("deep")
+    for name, data in gull.items():
+        with open(os.path.join(moved, name), "wb") as f:
+            f.write(data)
+    partial = os.path.join(work, ".left-behind.keyframe-gen-Xy34Zw")
+    os.mkdir(partial)
+    for name in FRAMES[:3]:
+        with open(os.path.join(partial, name), "wb") as f:
+            f.write(gull[name][:100])
+    code, stdout, stderr = run([out], work)
+    problems = []
+    if code != 0:
+        problems.append("exit status %d" % code)
+    if stderr.count("left by a keyframe-gen that was killed") != 2:
+        problems.append("standard error does not tell of both staging folders")
+    if "put back into %s: sub" % out not in stderr:
+        problems.append("standard error does not tell of the subfolder put back")
+    now = files_in(out)
+    if any(now.get(n) != d for n, d in gull.items()):
+        problems.append("not the gull's set")
+    try:
+        with open(os.path.join(out, "sub", "deeper", "file")) as f:
+            if f.read() != "deep":
+                problems.append("the subfolder's file changed")
+    except OSError as e:
+        problems.append("the subfolder is not back: %s" % e)
+    if hidden_beside(out):
+        problems.append("left %r" % hidden_beside(out))
+    report("a run puts back what killed runs left beside the folder", problems, "stderr: %r" % stderr[:600])
+
+
 def waits_for_the_lock(work, gull):
     """A second writer waits while the lock is held, says so, changes nothing meanwhile, then writes."""
     out = os.path.join(work, "locked")
@@ -250,6 +290,7 @@ def main():
         export_refusals(work)
         folder_in_place(work, gull)
         keeps_others(work, gull)
+        puts_back_what_killed_runs_left(work, gull)
         waits_for_the_lock(work, gull)
         two_writers(work, gull, imported)
     finally:

@@ -4,6 +4,7 @@
 #include "generator/keyframe_set.h"
 #include "generator/set_output.h"
 #include "model/gull_model.h"
+#include "set_files.h"
 #include "temp_folder.h"
 #include <keyset/files.h>
 
@@ -29,72 +30,7 @@
 namespace keyframes {
 namespace {
 
-using testing::TempFolder;
-using Contents = std::map<std::string, std::string>;  // file name -> bytes
-
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> setFileNames()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < kPoseCount; ++i)
-        names.push_back(keyset::fileName(i));
-    names.push_back(kTextureFileName);
-    return names;
-}
-
-// The regular files of a folder (not below it) with their bytes.
-Contents filesIn(const std::filesystem::path& folder)
-{
-    Contents files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file() && !entry.is_symlink())
-            files[entry.path().filename().string()] = contents(entry.path());
-    }
-    return files;
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A set of the 14 names whose bytes say `tag` and the name.
-Contents taggedSet(const std::string& tag)
-{
-    Contents set;
-    for (const std::string& name : setFileNames())
-        set[name] = tag + " " + name + "\n";
-    return set;
-}
-
-void writeTagged(const std::filesystem::path& folder, const Contents& set)
-{
-    std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : set)
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-}
-
-std::string writeThrough(const std::filesystem::path& folder, const Contents& set, const OutputOptions& options = {})
-{
-    SetOutput output(folder, options);
-    if (std::string problem = output.begin(); !problem.empty())
-        return problem;
-    for (const auto& [name, bytes] : set) {
-        const auto* data = reinterpret_cast<const std::byte*>(bytes.data());
-        if (std::string problem = output.add(name, {data, bytes.size()}); !problem.empty())
-            return problem;
-    }
-    return output.commit();
-}
+using namespace testing;
 
 // Fails `step` (for `name`, or any name when empty) with `error`.
 OutputOptions failing(OutputStep step, int error, const std::string& name = {})
@@ -104,17 +40,6 @@ OutputOptions failing(OutputStep step, int error, const std::string& name = {})
         return at == step && (name.empty() || what == name) ? error : 0;
     };
     return options;
-}
-
-// Contents of `folder` restricted to the set's names.
-Contents setIn(const std::filesystem::path& folder)
-{
-    Contents all = filesIn(folder), set;
-    for (const std::string& name : setFileNames()) {
-        if (all.count(name))
-            set[name] = all[name];
-    }
-    return set;
 }
 
 Contents gullSet()
@@ -302,6 +227,8 @@ TEST(SetOutput, ErrorsNameTheirCause)
     EXPECT_NE(problem.find(std::strerror(EACCES)), std::string::npos) << problem;
     problem = writeThrough(temp.path() / "set", {{"a/b", "x"}});
     EXPECT_NE(problem.find("not a plain file name"), std::string::npos) << problem;
+    problem = writeKeyFrameSet(temp.path() / ".set.keyframe-gen-Ab12Cd");
+    EXPECT_NE(problem.find("staging folders"), std::string::npos) << problem;
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string> {"file"});
 }
 

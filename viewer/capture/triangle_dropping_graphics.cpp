@@ -1,5 +1,7 @@
 #include "triangle_dropping_graphics.h"
 
+#include "platform/forwarding_d3dx.h"
+
 #include <xfile/xfile.h>
 
 #include <cstring>
@@ -51,22 +53,11 @@ xfile::SourceMesh WithoutLastTriangles(const xfile::Mesh& mesh, int32_t dropped,
     return source;
 }
 
-class TriangleDroppingD3DX final : public platform::D3DX {
+class TriangleDroppingD3DX final : public platform::ForwardingD3DX {
 public:
     TriangleDroppingD3DX(std::shared_ptr<platform::D3DX> inner, int32_t triangles)
-        : inner_(std::move(inner)), triangles_(triangles)
+        : ForwardingD3DX(std::move(inner)), triangles_(triangles)
     {
-    }
-
-    std::shared_ptr<platform::Font> CreateFont(platform::Device& device, const platform::FontHandle& font) override
-    {
-        return inner_->CreateFont(device, font);
-    }
-
-    void DrawText(
-        platform::Font& font, uint32_t argb, std::string_view text, platform::TextRect& rect, int32_t format) override
-    {
-        inner_->DrawText(font, argb, text, rect, format);
     }
 
     platform::MeshLoad LoadMeshFromX(const std::string& path, int32_t options, platform::Device& device) override
@@ -80,30 +71,6 @@ public:
         return Load(xfile::readMemory(bytes, name), name, options, device);
     }
 
-    std::shared_ptr<platform::Texture> CreateTextureFromFileEx(platform::Device& device, const std::string& path,
-        int32_t width, int32_t height, int32_t mipLevels, int32_t usage, int32_t format, int32_t pool, int32_t filter,
-        int32_t mipFilter, uint32_t colorKey) override
-    {
-        return inner_->CreateTextureFromFileEx(
-            device, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<platform::Texture> CreateTextureFromFileInMemoryEx(platform::Device& device,
-        std::span<const std::byte> bytes, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
-        int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
-    {
-        return inner_->CreateTextureFromFileInMemoryEx(
-            device, bytes, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<platform::Texture> CreateTextureFromFileInFolderEx(platform::Device& device,
-        const std::string& folder, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
-        int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
-    {
-        return inner_->CreateTextureFromFileInFolderEx(
-            device, folder, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
 private:
     platform::MeshLoad Load(
         const xfile::ReadResult& read, const std::string& name, int32_t options, platform::Device& device)
@@ -114,10 +81,9 @@ private:
             xfile::writeMemory(WithoutLastTriangles(read.mesh, triangles_, name), xfile::Format::Binary);
         if (bytes.empty())
             throw platform::Failure(name + ": the mesh without its last triangles cannot be written");
-        return inner_->LoadMeshFromXInMemory(bytes, name, options, device);
+        return Inner().LoadMeshFromXInMemory(bytes, name, options, device);
     }
 
-    std::shared_ptr<platform::D3DX> inner_;
     int32_t triangles_;
 };
 

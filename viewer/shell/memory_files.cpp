@@ -1,38 +1,23 @@
 #include "shell/memory_files.h"
 
+#include "platform/forwarding_d3dx.h"
+
 namespace shell {
 
 namespace {
 
-class MemoryFilesD3DX final : public platform::D3DX {
+class MemoryFilesD3DX final : public platform::ForwardingD3DX {
 public:
     MemoryFilesD3DX(std::shared_ptr<platform::D3DX> inner, std::shared_ptr<MemoryFiles> files)
-        : inner_(std::move(inner)), files_(std::move(files))
+        : ForwardingD3DX(std::move(inner)), files_(std::move(files))
     {
-    }
-
-    std::shared_ptr<platform::Font> CreateFont(platform::Device& device, const platform::FontHandle& font) override
-    {
-        return inner_->CreateFont(device, font);
-    }
-
-    void DrawText(
-        platform::Font& font, uint32_t argb, std::string_view text, platform::TextRect& rect, int32_t format) override
-    {
-        inner_->DrawText(font, argb, text, rect, format);
     }
 
     platform::MeshLoad LoadMeshFromX(const std::string& path, int32_t options, platform::Device& device) override
     {
         if (files_->Has(path))
-            return inner_->LoadMeshFromXInMemory(files_->Read(path), path, options, device);
-        return inner_->LoadMeshFromX(path, options, device);
-    }
-
-    platform::MeshLoad LoadMeshFromXInMemory(
-        std::span<const std::byte> bytes, const std::string& name, int32_t options, platform::Device& device) override
-    {
-        return inner_->LoadMeshFromXInMemory(bytes, name, options, device);
+            return Inner().LoadMeshFromXInMemory(files_->Read(path), path, options, device);
+        return Inner().LoadMeshFromX(path, options, device);
     }
 
     std::shared_ptr<platform::Texture> CreateTextureFromFileEx(platform::Device& device, const std::string& path,
@@ -40,18 +25,10 @@ public:
         int32_t mipFilter, uint32_t colorKey) override
     {
         if (files_->Has(path))
-            return inner_->CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
+            return Inner().CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
                 usage, format, pool, filter, mipFilter, colorKey);
-        return inner_->CreateTextureFromFileEx(
+        return Inner().CreateTextureFromFileEx(
             device, path, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
-    }
-
-    std::shared_ptr<platform::Texture> CreateTextureFromFileInMemoryEx(platform::Device& device,
-        std::span<const std::byte> bytes, const std::string& name, int32_t width, int32_t height, int32_t mipLevels,
-        int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
-    {
-        return inner_->CreateTextureFromFileInMemoryEx(
-            device, bytes, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }
 
     std::shared_ptr<platform::Texture> CreateTextureFromFileInFolderEx(platform::Device& device,
@@ -59,14 +36,13 @@ public:
         int32_t usage, int32_t format, int32_t pool, int32_t filter, int32_t mipFilter, uint32_t colorKey) override
     {
         if (const std::string path = folder + name; files_->Has(path))
-            return inner_->CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
+            return Inner().CreateTextureFromFileInMemoryEx(device, files_->Read(path), path, width, height, mipLevels,
                 usage, format, pool, filter, mipFilter, colorKey);
-        return inner_->CreateTextureFromFileInFolderEx(
+        return Inner().CreateTextureFromFileInFolderEx(
             device, folder, name, width, height, mipLevels, usage, format, pool, filter, mipFilter, colorKey);
     }
 
 private:
-    std::shared_ptr<platform::D3DX> inner_;
     std::shared_ptr<MemoryFiles> files_;
 };
 

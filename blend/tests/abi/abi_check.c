@@ -1,10 +1,10 @@
 /*
- * Loads the Morvane library by its file name, binds the six functions by
+ * Loads the Morvane library by its file name, binds the nine functions by
  * their export names, and checks them as a foreign caller would:
  *  - known values through function pointers of the header's calling convention;
  *  - on 32-bit Windows, that each function removes its own arguments (the stack
  *    pointer is the same before and after the call) and works on any stack
- *    alignment, that the export table holds exactly the six plain names;
+ *    alignment, that the export table holds exactly the nine plain names;
  *  - prints a digest of the output bits of a fixed set of random blends, so
  *    that two builds of the library can be compared bit for bit; given a
  *    digest as its argument, it also checks that it got the same one.
@@ -25,9 +25,13 @@
 #endif
 
 /* The Ex functions take the same arguments in the calling convention: one pointer
-   type of the header's serves each pair. */
-static const char* const names[6] = {"AnimateKeyFramesLinear", "AnimateKeyFramesHermite", "AnimateKeyFramesCatmullRom",
-    "AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx", "AnimateKeyFramesCatmullRomEx"};
+   type of the header's serves each pair. The AnimateFloats* three take a size_t
+   count (of floats), which has their own pointer types. In threes: linear,
+   Hermite, Catmull-Rom. */
+enum { export_count = 9, first_floats = 6 };
+static const char* const names[export_count] = {"AnimateKeyFramesLinear", "AnimateKeyFramesHermite",
+    "AnimateKeyFramesCatmullRom", "AnimateKeyFramesLinearEx", "AnimateKeyFramesHermiteEx",
+    "AnimateKeyFramesCatmullRomEx", "AnimateFloatsLinear", "AnimateFloatsHermite", "AnimateFloatsCatmullRom"};
 
 static int failures = 0;
 
@@ -57,7 +61,7 @@ static float float_of(uint32_t u)
 
 /* A generic function pointer: each is called through its own type. */
 typedef void (*AnyFn)(void);
-static AnyFn functions[6];
+static AnyFn functions[export_count];
 
 static int load_library(void)
 {
@@ -65,7 +69,7 @@ static int load_library(void)
     HMODULE lib = LoadLibraryA("Morvane.dll");
     if (!lib)
         return 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < export_count; ++i)
         functions[i] = (AnyFn)GetProcAddress(lib, names[i]);
 #else
     void* lib = dlopen("libMorvane.so", RTLD_NOW | RTLD_LOCAL);
@@ -73,12 +77,12 @@ static int load_library(void)
         printf("dlopen: %s\n", dlerror());
         return 0;
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < export_count; ++i) {
         void* address = dlsym(lib, names[i]); /* ISO C has no object-to-function cast */
         memcpy(&functions[i], &address, sizeof address);
     }
 #endif
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < export_count; ++i)
         if (!functions[i]) {
             printf("FAIL: no export %s\n", names[i]);
             return 0;
@@ -140,6 +144,8 @@ static uint32_t word(const void* p)
 
 static MorvaneBool call_linear(int f, void* d, const void* p1, const void* p2, int n, float t)
 {
+    if (typed_calls && f >= first_floats)
+        return ((AnimateFloatsLinearFn)functions[f])(d, p1, p2, (size_t)n, t);
     if (typed_calls)
         return ((AnimateKeyFramesLinearFn)functions[f])(d, p1, p2, n, t);
     const uint32_t args[5] = {word(d), word(p1), word(p2), (uint32_t)n, bits_of(t)};
@@ -155,6 +161,8 @@ static MorvaneBool call_linear(int f, void* d, const void* p1, const void* p2, i
 static MorvaneBool call_spline(
     int f, void* d, const void* p0, const void* p1, const void* p2, const void* p3, int n, float t)
 {
+    if (typed_calls && f >= first_floats)
+        return ((AnimateFloatsSplineFn)functions[f])(d, p0, p1, p2, p3, (size_t)n, t);
     if (typed_calls)
         return ((AnimateKeyFramesSplineFn)functions[f])(d, p0, p1, p2, p3, n, t);
     const uint32_t args[7] = {word(d), word(p0), word(p1), word(p2), word(p3), (uint32_t)n, bits_of(t)};
@@ -169,16 +177,22 @@ static MorvaneBool call_spline(
 #else
 static MorvaneBool call_linear(int f, void* d, const void* p1, const void* p2, int n, float t)
 {
+    if (f >= first_floats)
+        return ((AnimateFloatsLinearFn)functions[f])((float*)d, (const float*)p1, (const float*)p2, (size_t)n, t);
     return ((AnimateKeyFramesLinearFn)functions[f])(d, p1, p2, n, t);
 }
 static MorvaneBool call_spline(
     int f, void* d, const void* p0, const void* p1, const void* p2, const void* p3, int n, float t)
 {
+    if (f >= first_floats)
+        return ((AnimateFloatsSplineFn)functions[f])(
+            (float*)d, (const float*)p0, (const float*)p1, (const float*)p2, (const float*)p3, (size_t)n, t);
     return ((AnimateKeyFramesSplineFn)functions[f])(d, p0, p1, p2, p3, n, t);
 }
 #endif
 
-/* Calls function f (index into names) on `count` records of its type. */
+/* Calls function f (index into names) on `count` records of its type (floats
+   for the AnimateFloats* three). */
 static MorvaneBool blend(
     int f, float* d, const float* p0, const float* p1, const float* p2, const float* p3, int count, float t)
 {
@@ -189,7 +203,14 @@ static MorvaneBool blend(
 
 static int floats_per_record(int f)
 {
-    return f < 3 ? 8 : 6;
+    return f < 3 ? 8 : f < first_floats ? 6 : 1;
+}
+
+/* How many records (floats) a check of f blends where the record functions blend
+   `records`: for the floats, a count that is no multiple of 6 or 8. */
+static int count_for(int f, int records)
+{
+    return f < first_floats ? records : 8 * records - 3;
 }
 
 /* ---- known values -------------------------------------------------------- */
@@ -215,15 +236,16 @@ static void check_known_values(void)
 {
     enum { records = 3 };
     for (size_t k = 0; k < sizeof known / sizeof known[0]; ++k) {
-        for (int f = known[k].scheme; f < 6; f += 3) {
-            const int n = floats_per_record(f) * records;
+        for (int f = known[k].scheme; f < export_count; f += 3) {
+            const int count = count_for(f, records);
+            const int n = floats_per_record(f) * count;
             float p[4][8 * records + 1], d[8 * records + 1];
             for (int i = 0; i <= n; ++i) {
                 p[0][i] = known[k].p0, p[1][i] = known[k].p1;
                 p[2][i] = known[k].p2, p[3][i] = known[k].p3;
                 d[i] = -1.0f;
             }
-            const MorvaneBool r = blend(f, d, p[0], p[1], p[2], p[3], records, known[k].t);
+            const MorvaneBool r = blend(f, d, p[0], p[1], p[2], p[3], count, known[k].t);
             char what[160];
             snprintf(what, sizeof what, "%s case %u: result byte", names[f], (unsigned)k);
             check(r == 1, what);
@@ -238,15 +260,17 @@ static void check_known_values(void)
             check(d[n] == -1.0f, what);
 
             /* dest the very array of p1: the same result */
-            const MorvaneBool r2 = blend(f, p[1], p[0], p[1], p[2], p[3], records, known[k].t);
+            const MorvaneBool r2 = blend(f, p[1], p[0], p[1], p[2], p[3], count, known[k].t);
             snprintf(what, sizeof what, "%s case %u: dest equal to p1", names[f], (unsigned)k);
             check(r2 == 1 && memcmp(p[1], d, (size_t)n * sizeof(float)) == 0, what);
         }
     }
-    for (int f = 0; f < 6; ++f) {
+    for (int f = 0; f < export_count; ++f) {
         char what[120];
         snprintf(what, sizeof what, "%s with count 0 and null arrays", names[f]);
         check(blend(f, NULL, NULL, NULL, NULL, NULL, 0, 0.5f) == 1, what);
+        if (f >= first_floats)
+            continue; /* an unsigned count */
         snprintf(what, sizeof what, "%s with count -1 and null arrays", names[f]);
         check(blend(f, NULL, NULL, NULL, NULL, NULL, -1, 0.5f) == 1, what);
     }
@@ -289,13 +313,13 @@ static uint64_t digest_blends(void)
     uint64_t h = 1469598103934665603ull; /* FNV-1a */
     float p[4][most], d[most];
     for (int count = 1; count <= 41; count += 4)
-        for (int f = 0; f < 6; ++f)
+        for (int f = 0; f < export_count; ++f)
             for (size_t ti = 0; ti < sizeof factors / sizeof factors[0]; ++ti) {
-                const int n = count * floats_per_record(f);
+                const int n = count_for(f, count) * floats_per_record(f);
                 for (int j = 0; j < 4; ++j)
                     for (int i = 0; i < n; ++i)
                         p[j][i] = random_float();
-                blend(f, d, p[0], p[1], p[2], p[3], count, factors[ti]);
+                blend(f, d, p[0], p[1], p[2], p[3], count_for(f, count), factors[ti]);
                 for (int i = 0; i < n; ++i) {
                     const uint32_t b = isnan(d[i]) ? 0x7FC00000u : bits_of(d[i]);
                     for (int byte = 0; byte < 4; ++byte) {
@@ -318,12 +342,12 @@ static void check_export_table(void)
     const IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     const IMAGE_EXPORT_DIRECTORY* exports = (const IMAGE_EXPORT_DIRECTORY*)(base + dir.VirtualAddress);
     const DWORD* name_rvas = (const DWORD*)(base + exports->AddressOfNames);
-    check(exports->NumberOfFunctions == 6, "the DLL exports exactly six functions");
-    check(exports->NumberOfNames == 6, "the DLL exports exactly six names");
+    check(exports->NumberOfFunctions == export_count, "the DLL exports exactly nine functions");
+    check(exports->NumberOfNames == export_count, "the DLL exports exactly nine names");
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
         const char* name = (const char*)(base + name_rvas[i]);
         int known_name = 0;
-        for (int j = 0; j < 6; ++j)
+        for (int j = 0; j < export_count; ++j)
             known_name |= strcmp(name, names[j]) == 0;
         if (!known_name) {
             printf("FAIL: unexpected export %s\n", name);
@@ -331,7 +355,8 @@ static void check_export_table(void)
         }
     }
     check(GetProcAddress((HMODULE)base, "_AnimateKeyFramesLinear@20") == NULL &&
-            GetProcAddress((HMODULE)base, "AnimateKeyFramesLinear@20") == NULL,
+            GetProcAddress((HMODULE)base, "AnimateKeyFramesLinear@20") == NULL &&
+            GetProcAddress((HMODULE)base, "_AnimateFloatsHermite@28") == NULL,
         "no decorated export names");
 }
 #endif

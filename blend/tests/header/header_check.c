@@ -27,6 +27,10 @@ AnimateKeyFramesHermiteExFn bind_hermite_ex = AnimateKeyFramesHermiteEx;
 AnimateKeyFramesCatmullRomExFn bind_catmull_rom_ex = AnimateKeyFramesCatmullRomEx;
 AnimateKeyFramesSplineFn bind_spline = AnimateKeyFramesCatmullRom;
 AnimateKeyFramesSplineExFn bind_spline_ex = AnimateKeyFramesHermiteEx;
+AnimateFloatsLinearFn bind_floats_linear = AnimateFloatsLinear;
+AnimateFloatsHermiteFn bind_floats_hermite = AnimateFloatsHermite;
+AnimateFloatsCatmullRomFn bind_floats_catmull_rom = AnimateFloatsCatmullRom;
+AnimateFloatsSplineFn bind_floats_spline = AnimateFloatsCatmullRom;
 
 /* The records, as a caller declares them. */
 KeyFrameVertex vertex = {{0, 1, 2, 3, 4, 5, 6, 7}};

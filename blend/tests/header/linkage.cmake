@@ -8,7 +8,8 @@
 # cmake -DCASE= -DCOMPILER= -DNM= -DSOURCE= -DINCLUDE= -DWORK_DIR= -P linkage.cmake
 cmake_minimum_required(VERSION 3.25)
 set(exports AnimateKeyFramesLinear AnimateKeyFramesHermite AnimateKeyFramesCatmullRom AnimateKeyFramesLinearEx
-            AnimateKeyFramesHermiteEx AnimateKeyFramesCatmullRomEx)
+            AnimateKeyFramesHermiteEx AnimateKeyFramesCatmullRomEx AnimateFloatsLinear AnimateFloatsHermite
+            AnimateFloatsCatmullRom)
 set(forbid "")
 if(CASE STREQUAL "win32-import")
   set(defines "")
