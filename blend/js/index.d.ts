@@ -32,7 +32,8 @@ export declare class Records {
 /**
  * A loaded module. Each blend writes `dest` and returns it; every array holds
  * the same whole number of records (8 floats for linear, hermite, catmullRom;
- * 6 for the Ex blends: position x, y, z, normal nx, ny, nz), and `dest` may be
+ * 6 for the Ex blends: position x, y, z, normal nx, ny, nz; any number of
+ * floats for the Floats blends), and `dest` may be
  * the very array of one input. `t` is rounded to a 32-bit float and used as
  * given: outside 0..1 it extrapolates. Anything else throws a TypeError or
  * RangeError. Every component follows the formulas of morvane.h.
@@ -52,6 +53,15 @@ export interface Morvane {
     hermiteEx<D extends Floats>(dest: D, p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: number): D;
     /** catmullRom on 6-float records. */
     catmullRomEx<D extends Floats>(dest: D, p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: number): D;
+    /**
+     * linear on plain float arrays of any one length (three.js's attributes, positions alone): each float as a
+     * record's component. Records of either kind are floats here.
+     */
+    linearFloats<D extends Floats>(dest: D, p1: Floats, p2: Floats, t: number): D;
+    /** hermite on plain float arrays of any one length. */
+    hermiteFloats<D extends Floats>(dest: D, p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: number): D;
+    /** catmullRom on plain float arrays of any one length. */
+    catmullRomFloats<D extends Floats>(dest: D, p0: Floats, p1: Floats, p2: Floats, p3: Floats, t: number): D;
     /** count records of floatsPerRecord floats in the module's memory, all zero. */
     records(count: number, floatsPerRecord: 6 | 8): Records;
 }

@@ -62,6 +62,10 @@ async function moduleSource(wasm, simd, readFileUrl) {
         `typed array) or a WebAssembly.Module, not ${describe(wasm)}`);
 }
 
+const BLEND_EXPORTS = ['AnimateKeyFramesLinear', 'AnimateKeyFramesHermite', 'AnimateKeyFramesCatmullRom',
+    'AnimateKeyFramesLinearEx', 'AnimateKeyFramesHermiteEx', 'AnimateKeyFramesCatmullRomEx', 'AnimateFloatsLinear',
+    'AnimateFloatsHermite', 'AnimateFloatsCatmullRom', 'malloc', 'free'];
+
 // Bytes that are no WebAssembly module (an HTML page served in place of a
 // missing file, say) fail to compile: the message names where they came from.
 async function instantiate(source, imports, wasm) {
@@ -89,8 +93,9 @@ export async function loadModule(options, readFileUrl) {
     const instance = await instantiate(source, {
         env: { emscripten_notify_memory_growth: () => growth.notify() },
     }, wasm);
-    if (typeof instance.exports.AnimateKeyFramesLinear !== 'function')
-        throw new Error('morvane: load(): the module has no AnimateKeyFramesLinear: it is no Morvane module');
+    const missing = BLEND_EXPORTS.find((name) => typeof instance.exports[name] !== 'function');
+    if (missing)
+        throw new Error(`morvane: load(): the module has no ${missing}: it is no Morvane module of this package`);
     instance.exports._initialize();
     return makeModule(instance.exports, simd, growth);
 }

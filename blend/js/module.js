@@ -269,6 +269,10 @@ export function makeModule(exports, simd, growth) {
         linearEx: linear('linearEx', exports.AnimateKeyFramesLinearEx, 6),
         hermiteEx: spline('hermiteEx', exports.AnimateKeyFramesHermiteEx, 6),
         catmullRomEx: spline('catmullRomEx', exports.AnimateKeyFramesCatmullRomEx, 6),
+        // (floats of any number: "records" of one float each)
+        linearFloats: linear('linearFloats', exports.AnimateFloatsLinear, 1),
+        hermiteFloats: spline('hermiteFloats', exports.AnimateFloatsHermite, 1),
+        catmullRomFloats: spline('catmullRomFloats', exports.AnimateFloatsCatmullRom, 1),
         records,
     });
 }

@@ -17,6 +17,9 @@ export const BLENDS = [
     ['linearEx', 6, 2], ['hermiteEx', 6, 4], ['catmullRomEx', 6, 4],
 ];
 
+// The blends of plain float arrays, of any length: name, 1, number of inputs
+export const FLOAT_BLENDS = [['linearFloats', 1, 2], ['hermiteFloats', 1, 4], ['catmullRomFloats', 1, 4]];
+
 // Calls blend `name` with dest and p0..p3, passing p1 and p2 only to the linear ones.
 export function call(m, name, dest, p, t) {
     return name.startsWith('linear') ? m[name](dest, p[1], p[2], t) : m[name](dest, p[0], p[1], p[2], p[3], t);

@@ -62,12 +62,13 @@ test('package.json: the header\'s version, MIT, an ES module with types, no depe
     assert.match(await readFile(`${packageFolder}/LICENSE`, 'utf8'), /^MIT License/);
 });
 
-test('the modules: six blends, malloc and free, one import', async () => {
+test('the modules: nine blends, malloc and free, one import', async () => {
     for (const file of ['morvane-simd128.wasm', 'morvane-plain.wasm']) {
         const module = new WebAssembly.Module(await readFile(`${packageFolder}/${file}`));
         const names = WebAssembly.Module.exports(module).map((e) => e.name);
         for (const name of ['AnimateKeyFramesLinear', 'AnimateKeyFramesLinearEx', 'AnimateKeyFramesHermite',
-            'AnimateKeyFramesHermiteEx', 'AnimateKeyFramesCatmullRom', 'AnimateKeyFramesCatmullRomEx', 'malloc', 'free',
+            'AnimateKeyFramesHermiteEx', 'AnimateKeyFramesCatmullRom', 'AnimateKeyFramesCatmullRomEx',
+            'AnimateFloatsLinear', 'AnimateFloatsHermite', 'AnimateFloatsCatmullRom', 'malloc', 'free',
             'memory', '_initialize'])
             assert.ok(names.includes(name), `${file} exports ${name}`);
         assert.deepEqual(WebAssembly.Module.imports(module),

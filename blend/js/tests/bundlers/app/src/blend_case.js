@@ -16,11 +16,15 @@ export function inputs() {
 
 // name -> the result's bits as hex, for the blends the module has.
 export function run(m) {
-    const p = inputs();
+    const p = inputs(), q = p.map((a) => a.subarray(1));
     const results = {
         linear: m.linear(new Float32Array(FLOATS), p[1], p[2], T),
         hermite: m.hermite(new Float32Array(FLOATS), ...p, T),
         catmullRom: m.catmullRom(new Float32Array(FLOATS), ...p, T),
+        // (39 floats: no whole number of records)
+        linearFloats: m.linearFloats(new Float32Array(FLOATS - 1), ...q.slice(1, 3), T),
+        hermiteFloats: m.hermiteFloats(new Float32Array(FLOATS - 1), ...q, T),
+        catmullRomFloats: m.catmullRomFloats(new Float32Array(FLOATS - 1), ...q, T),
     };
     const hex = {};
     for (const [name, floats] of Object.entries(results))
