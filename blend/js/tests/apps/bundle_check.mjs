@@ -1,6 +1,6 @@
-// node bundle_check.mjs --package DIR --work DIR [--chromium PATH]
+// node bundle_check.mjs --work DIR [--chromium PATH]
 //
-// The npm package morvane (DIR: the package folder the build assembled) as an
+// The npm package morvane (installed beside this file by npm_ci.sh) as an
 // application meets it in a bundler: app/ imports it by its name, and is built
 // by Vite (production build), served by Vite's dev server, and built by
 // webpack 5, each with no configuration of its own beyond where the
@@ -16,10 +16,10 @@ import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
-    options: { package: { type: 'string' }, work: { type: 'string' }, chromium: { type: 'string' } },
+    options: { work: { type: 'string' }, chromium: { type: 'string' } },
 });
-if (!options.package || !options.work) {
-    console.error('usage: node bundle_check.mjs --package DIR --work DIR [--chromium PATH]');
+if (!options.work) {
+    console.error('usage: node bundle_check.mjs --work DIR [--chromium PATH]');
     process.exit(2);
 }
 const chromium = [options.chromium, process.env.CHROMIUM,
@@ -31,12 +31,10 @@ if (!chromium) {
     process.exit(77);
 }
 
-// The application beside the installed bundlers (which it resolves from the
-// node_modules above it), with the package installed there as npm would.
+// The application beside the installed bundlers and package, which it resolves
+// from the node_modules above it.
 const app = path.join(here, 'app');
 const installed = path.join(here, 'node_modules', 'morvane');
-fs.rmSync(installed, { recursive: true, force: true });
-fs.cpSync(options.package, installed, { recursive: true });
 fs.rmSync(path.join(here, 'node_modules', '.vite'), { recursive: true, force: true }); // Vite's cache of the last run
 const work = path.resolve(options.work);
 fs.rmSync(work, { recursive: true, force: true });
