@@ -21,7 +21,6 @@ const tagOf = getter(Symbol.toStringTag);
 export const lengthOf = getter('length'), bufferOf = getter('buffer'), byteOffsetOf = getter('byteOffset');
 export const isFloat32Array = (value) => tagOf.call(value) === 'Float32Array';
 export const typedSet = TypedArray.prototype.set;
-export const typedSlice = TypedArray.prototype.slice;
 
 /** A blend's arguments: blend(name, names) as the blend's signature, e.g. "linear(dest, p1, p2, t)". */
 export function checkArity(name, names, given) {

@@ -2,7 +2,7 @@
 // memory and back. The checks of the arguments are in checks.js.
 import {
     bufferOf, byteOffsetOf, checkArity, checkLengths, checkOverlaps, checkRecords, checkRecordsArguments, checkT,
-    checkWholeRecords, deadView, isFloat32Array, lengthOf, notAnArray, staleView, typedSet, typedSlice,
+    checkWholeRecords, deadView, isFloat32Array, lengthOf, notAnArray, staleView, typedSet,
 } from './checks.js';
 
 let stateOf; // Records -> its state, for the blends
@@ -200,7 +200,8 @@ export function makeModule(exports, simd, growth) {
                     } else if (i === 0) {
                         throw deadView(name, names[i]);
                     } else {
-                        arrays[i] = typedSlice.call(a);
+                        arrays[i] = new Float32Array(floats);
+                        typedSet.call(arrays[i], a);
                     }
                 }
             } else {
@@ -226,7 +227,8 @@ export function makeModule(exports, simd, growth) {
             const j = arrays.indexOf(arrays[i]);
             offsets[i] = j < i ? offsets[j] : (floats += length) - length;
         }
-        const scratch = floats > 0 ? allocate(floats, `${name} of ${floatsPerRecord === 1 ? `${length} floats` : `${count} records`}`) : 0;
+        const what = `${name} of ${floatsPerRecord === 1 ? `${length} floats` : `${count} records`}`;
+        const scratch = floats > 0 ? allocate(floats, what) : 0;
         try {
             for (let i = 0; i < n; ++i) {
                 if (inPlace[i])
