@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // The npm package's blends side by side in one run, as ns per vertex of the
-// three blends of 6-float records (the viewer's) at 16k and 1M vertices:
+// three blends of 6-float records (the viewer's) at 16k and 1M vertices, and
+// of the three Floats blends on the same floats (6 a vertex: a position and a
+// normal attribute of itemSize 3 cost the same):
 //   wasm SIMD128          the SIMD128 build on Records (no copies)
 //   wasm plain            the plain build on Records
 //   SIMD128 + copies      the SIMD128 build on ordinary Float32Arrays, copied in and out
@@ -30,7 +32,7 @@ if (!args.package) {
     process.exit(2);
 }
 const sizes = args.sizes.split(',').map(Number);
-const { load } = await import(pathToFileURL(`${args.package}/index.js`).href);
+const { load } = await import(pathToFileURL(`${args.package}/node.js`).href);
 const simd = await load({ simd: true });
 const plain = await load({ simd: false });
 
@@ -108,7 +110,12 @@ if (args.native) {
     }
 }
 
-const blends = ['linearEx', 'hermiteEx', 'catmullRomEx'];
+// Float by float the same arithmetic.
+javascript.linearFloats = javascript.linearEx;
+javascript.hermiteFloats = javascript.hermiteEx;
+javascript.catmullRomFloats = javascript.catmullRomEx;
+
+const blends = ['linearEx', 'hermiteEx', 'catmullRomEx', 'linearFloats', 'hermiteFloats', 'catmullRomFloats'];
 const rows = [];
 let agree = true;
 for (const count of sizes) {
@@ -128,7 +135,7 @@ for (const count of sizes) {
     const s = inModule(simd), pl = inModule(plain);
     const copyDest = new Float32Array(n), jsDest = new Float32Array(n);
     for (const name of blends) {
-        const inputs = (p) => (name === 'linearEx' ? [p[1], p[2]] : p);
+        const inputs = (p) => (name.startsWith('linear') ? [p[1], p[2]] : p);
         const t = 0.37;
         const row = { blend: name, count };
         row.simd = nsPerVertex(count, () => simd[name](s.dest, ...inputs(s.p), t));
@@ -155,7 +162,8 @@ const cpuFlags = (() => {
 })();
 const f = (x) => (x === undefined ? '–' : x.toFixed(3));
 const vertices = (count) => (count >= 1 << 20 ? `${count / (1 << 20)}M` : `${count / 1024}k`);
-console.log(`ns per vertex (6-float records), node ${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}`);
+console.log(`ns per vertex (6 floats: a record, or a position and a normal for the Floats blends), node ` +
+    `${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}`);
 console.log('');
 console.log('| blend | vertices | wasm SIMD128 | wasm plain | SIMD128 + copies | JavaScript | native' +
     `${cpuFlags ? ` (${cpuFlags})` : ''} |`);

@@ -1,6 +1,7 @@
 /*
  * The native library's side of bench_js (blend_bench.mjs): times the three
- * blends of 6-float records (the viewer's) through libMorvane, with the
+ * blends of 6-float records (the viewer's), and the three Floats blends on the
+ * same floats (6 a vertex), through libMorvane, with the
  * kernel the library picks for this CPU, on the script's inputs and the
  * script's timing rule, and prints one line per blend and size:
  *     linearEx 16384 0.412          (ns per vertex, the best of the batches)
@@ -38,15 +39,27 @@ static void blend(int which, KeyFrameVertexEx* d, KeyFrameVertexEx* const p[4], 
     case 1:
         AnimateKeyFramesHermiteEx(d, p[0], p[1], p[2], p[3], count, t);
         break;
-    default:
+    case 2:
         AnimateKeyFramesCatmullRomEx(d, p[0], p[1], p[2], p[3], count, t);
+        break;
+    case 3:
+        AnimateFloatsLinear((float*)d, (const float*)p[1], (const float*)p[2], (size_t)count * 6, t);
+        break;
+    case 4:
+        AnimateFloatsHermite((float*)d, (const float*)p[0], (const float*)p[1], (const float*)p[2], (const float*)p[3],
+            (size_t)count * 6, t);
+        break;
+    default:
+        AnimateFloatsCatmullRom((float*)d, (const float*)p[0], (const float*)p[1], (const float*)p[2],
+            (const float*)p[3], (size_t)count * 6, t);
         break;
     }
 }
 
 int main(int argc, char** argv)
 {
-    static const char* const names[3] = {"linearEx", "hermiteEx", "catmullRomEx"};
+    static const char* const names[6] = {
+        "linearEx", "hermiteEx", "catmullRomEx", "linearFloats", "hermiteFloats", "catmullRomFloats"};
     for (int a = 1; a < argc; ++a) {
         const int count = atoi(argv[a]);
         if (count <= 0) {
@@ -66,7 +79,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < count * 6; ++i)
                 f[i] = next_coordinate();
         }
-        for (int which = 0; which < 3; ++which) {
+        for (int which = 0; which < 6; ++which) {
             /* Batches of at least 20 ms; the best of seven after one to warm up. */
             double best = 1e300;
             int reps = 1;

@@ -140,6 +140,10 @@ async function start() {
   window.addEventListener('keyup', (event) => {
     if (event.code === 'Space' && running) mode = nextMode(mode);
   });
+  // Space is the mode's key: the browser's own use of it, scrolling the page down, would cut the first line.
+  window.addEventListener('keydown', (event) => {
+    if (event.code === 'Space') event.preventDefault();
+  });
   // A click of the left button ends the animation, as it ends the viewer: nothing more is drawn.
   window.addEventListener('click', (event) => {
     if (event.button !== 0 || !running) return;

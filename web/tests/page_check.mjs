@@ -4,7 +4,8 @@
 // Opens the gull's page (DIR, served here over HTTP) in headless Chromium with
 // its clock frozen, and checks one part of it:
 //   overlay  the four lines as the viewer words them, the frame count per second,
-//            Space (on release) through the three modes, a click of the left button ending it;
+//            Space (on release) through the three modes, and not scrolling the page,
+//            a click of the left button ending it;
 //   pose     the vertex array the page draws, at fixed moments in each mode, byte for
 //            byte against the native library's (PROGRAM: web_native_pose, on the .x files of DIR);
 //   picture  the page's picture of the viewer's comparison scenes against velorin-capture's
@@ -126,6 +127,11 @@ async function checkOverlay(tab) {
   expect(await modeLine() === 'Current Mode: Linear', 'Space: Catmull-Rom -> Linear');
   await tab.keyboard.press('Space');
   expect(await modeLine() === 'Current Mode: Hermite Spline', 'Space: Linear -> Hermite');
+  // Space is the page's key, not the browser's: the page (taller than the viewport by the error line's margin)
+  // has not scrolled, which would cut the first line. (Smooth scrolling is off: a scroll lands by the next frame.)
+  await tab.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
+  const scrolled = await tab.evaluate('[window.scrollX, window.scrollY]');
+  expect(scrolled[0] === 0 && scrolled[1] === 0, `Space does not scroll the page: scrolled by ${scrolled}`);
 
   await tab.mouse.click(320, 240, { button: 'right' });
   expect(await tab.evaluate('velorin.running'), 'a right click does not end it');
@@ -239,7 +245,8 @@ async function checkPicture(tab) {
 
 const userData = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR ?? '/tmp'), 'velorin-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', `--user-data-dir=${userData}`];
+  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--disable-smooth-scrolling',
+  `--user-data-dir=${userData}`];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
 try {

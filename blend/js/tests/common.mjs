@@ -8,13 +8,17 @@ const folder = process.env.MORVANE_PACKAGE;
 if (!folder)
     throw new Error('MORVANE_PACKAGE names the package folder to test (build/js/morvane)');
 export const packageFolder = folder;
-export const morvane = await import(pathToFileURL(`${folder}/index.js`).href);
+// (node's entry, as package.json's "exports" gives it to node)
+export const morvane = await import(pathToFileURL(`${folder}/node.js`).href);
 
 // name, floats per record, number of inputs
 export const BLENDS = [
     ['linear', 8, 2], ['hermite', 8, 4], ['catmullRom', 8, 4],
     ['linearEx', 6, 2], ['hermiteEx', 6, 4], ['catmullRomEx', 6, 4],
 ];
+
+// The blends of plain float arrays, of any length: name, 1, number of inputs
+export const FLOAT_BLENDS = [['linearFloats', 1, 2], ['hermiteFloats', 1, 4], ['catmullRomFloats', 1, 4]];
 
 // Calls blend `name` with dest and p0..p3, passing p1 and p2 only to the linear ones.
 export function call(m, name, dest, p, t) {

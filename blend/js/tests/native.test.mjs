@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { BLENDS, assertSameBits, call, morvane, randomFloats } from './common.mjs';
+import { BLENDS, FLOAT_BLENDS, assertSameBits, call, morvane, randomFloats } from './common.mjs';
 import * as reference from './reference.mjs';
 
 function nativeCases() {
@@ -26,7 +26,7 @@ function nativeCases() {
     while (at < bytes.byteLength) {
         const f = view.getUint32(at, true), count = view.getUint32(at + 4, true), t = view.getFloat32(at + 8, true);
         at += 12;
-        const [name, size] = BLENDS[f];
+        const [name, size] = [...BLENDS, ...FLOAT_BLENDS][f];
         const n = count * size;
         const arrays = [];
         for (let j = 0; j < 5; ++j, at += 4 * n)
@@ -44,7 +44,7 @@ for (const simd of [true, false]) {
     test(`the ${build} build gives the native library's bits, with ordinary arrays`, async () => {
         const m = await morvane.load({ simd });
         assert.equal(m.simd, simd);
-        assert.ok(cases.length >= 6 * 12 * 14, `${cases.length} cases`);
+        assert.ok(cases.length >= 9 * 12 * 14, `${cases.length} cases`);
         for (const c of cases) {
             const dest = new Float32Array(c.want.length);
             assert.equal(call(m, c.name, dest, c.p, c.t), dest);
@@ -54,7 +54,7 @@ for (const simd of [true, false]) {
 
     test(`the ${build} build gives the native library's bits, with Records`, async () => {
         const m = await morvane.load({ simd });
-        for (const c of cases) {
+        for (const c of cases.filter((c) => !c.name.endsWith('Floats'))) { // (Records hold 6- or 8-float records)
             const size = c.want.length / c.count;
             const p = c.p.map((a) => {
                 const r = m.records(c.count, size);
@@ -73,7 +73,7 @@ for (const simd of [true, false]) {
         const m = await morvane.load({ simd });
         const random = randomFloats(simd ? 7 : 8);
         const factors = [0, 1, 0.25, 0.5, 0.8, -1, 2, -0, 1e-40, NaN, Infinity, 0.3, 1.7, -0.6];
-        for (const [name, size] of BLENDS) {
+        for (const [name, size] of [...BLENDS, ...FLOAT_BLENDS]) {
             for (const t of factors) {
                 for (const count of [1, 2, 3, 5, 31, 64, 1000]) {
                     const p = [0, 1, 2, 3].map(() => random(count * size));

@@ -2,7 +2,8 @@
  * Writes to standard output a set of blends as the native library computes
  * them, for the npm package's tests to compare with, bit for bit:
  *   "MVX1", then per case: u32 function (0 linear, 1 hermite, 2 catmullRom,
- *   3..5 the Ex ones), u32 count, f32 t, then five arrays of count records:
+ *   3..5 the Ex ones, 6..8 the Floats ones), u32 count, f32 t, then five arrays of
+ *   count records (floats, for the Floats ones):
  *   p0, p1, p2, p3 (linear reads p1 and p2 only) and dest; little-endian.
  * The inputs are mostly awkward: NaNs, infinities, signed zeros, subnormals,
  * extremes and neighbouring values, besides ordinary ones.
@@ -72,11 +73,11 @@ int main(void)
     enum { most = 257 * 8 };
     static float p[4][most], d[most];
     put("MVX1", 4);
-    for (uint32_t f = 0; f < 6; ++f)
+    for (uint32_t f = 0; f < 9; ++f)
         for (size_t c = 0; c < sizeof counts / sizeof counts[0]; ++c)
             for (size_t k = 0; k < sizeof factors / sizeof factors[0] + 3; ++k) {
                 const int count = counts[c];
-                const int n = count * (f < 3 ? 8 : 6);
+                const int n = count * (f < 3 ? 8 : f < 6 ? 6 : 1);
                 /* the listed factors, then three between -2 and 3 */
                 const float t = k < sizeof factors / sizeof factors[0] ? float_of(factors[k])
                                                                        : (float)(next() % 5000000u) / 1e6f - 2.0f;
@@ -107,7 +108,16 @@ int main(void)
                         (const KeyFrameVertexEx*)p[1], (const KeyFrameVertexEx*)p[2], (const KeyFrameVertexEx*)p[3],
                         count, t);
                     break;
-                default:
+                case 6:
+                    AnimateFloatsLinear(d, p[1], p[2], (size_t)count, t);
+                    break;
+                case 7:
+                    AnimateFloatsHermite(d, p[0], p[1], p[2], p[3], (size_t)count, t);
+                    break;
+                case 8:
+                    AnimateFloatsCatmullRom(d, p[0], p[1], p[2], p[3], (size_t)count, t);
+                    break;
+                case 5:
                     AnimateKeyFramesCatmullRomEx((KeyFrameVertexEx*)d, (const KeyFrameVertexEx*)p[0],
                         (const KeyFrameVertexEx*)p[1], (const KeyFrameVertexEx*)p[2], (const KeyFrameVertexEx*)p[3],
                         count, t);

@@ -13,7 +13,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env ${NPM_ENV}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "npm install --offline ${TARBALL} failed (exit ${rc}):\n${out}\n${err}")
 endif()
-foreach(file package.json index.js index.d.ts morvane-simd128.wasm morvane-plain.wasm README.md LICENSE)
+foreach(file package.json index.js node.js load.js module.js checks.js index.d.ts morvane-simd128.wasm morvane-plain.wasm README.md LICENSE)
   if(NOT EXISTS ${WORK_DIR}/node_modules/morvane/${file})
     message(FATAL_ERROR "the installed package has no ${file}")
   endif()
