@@ -56,9 +56,16 @@ bool KeyFrameFolder(const std::string& given, std::string& folder, bool& isFile,
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
-    isFile = !error && IsKeyFrameFile(path.string()) && std::filesystem::is_regular_file(path, error);
-    if (error || (!isFile && !std::filesystem::is_directory(path, error))) {
-        problem = "--keyframes " + platform::EscapedText(given) + ": no such folder";
+    const bool named = IsKeyFrameFile(path.string());
+    const std::filesystem::file_status status =
+        error ? std::filesystem::file_status {} : std::filesystem::status(path, error);
+    isFile = named && std::filesystem::is_regular_file(status);
+    if (!isFile && !std::filesystem::is_directory(status)) {
+        // Say what the name is, not only what it is not: a missing glTF file is no missing folder.
+        const char* what = !std::filesystem::exists(status) ? (named ? "no such file" : "no such folder")
+            : named                                         ? "not a regular file"
+                                                            : "not a folder, nor a .glb or .gltf file";
+        problem = "--keyframes " + platform::EscapedText(given) + ": " + what;
         return false;
     }
     folder = path.string();

@@ -54,6 +54,10 @@ def scenario_command_line(folder, _display, _args):
         # What the user typed stays on its line.
         (["two\nlines"], 2, None, r"\AVelorin: unexpected operand two\\nlines\n" + usage),
         (["--keyframes", "no/\nfolder"], 2, None, r"\AVelorin: --keyframes no/\\nfolder: no such folder\n"),
+        # A name that is no folder is told for what it is.
+        (["--keyframes", "no/such/bird.glb"], 2, None, r"\AVelorin: --keyframes no/such/bird.glb: no such file\n"),
+        (["--keyframes", os.path.join(folder, "Vostrane_lores_00.x")], 2, None,
+         r"\AVelorin: --keyframes .*Vostrane_lores_00\.x: not a folder, nor a \.glb or \.gltf file\n"),
     ]
     for args, status, out, err in cases:
         code, stdout, stderr = run_without_window(os.path.join(folder, "Velorin"), args, env)
