@@ -1,6 +1,7 @@
 #include "number_run.h"
 
 #include "number_blocks.h"
+#include "number_word.h"
 #include "text_chars.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -18,37 +19,6 @@ using namespace text_chars;
 
 namespace {
 
-// Where the number word at `pos` ends (at a byte that ends words, or at the end
-// of the text), found in the same pass that checks it; npos when it is none.
-size_t numberWordEnd(std::string_view text, size_t pos)
-{
-    size_t i = pos;
-    const size_t size = text.size();
-    auto digits = [&] {
-        const size_t start = i;
-        while (i < size && isDigit(text[i]))
-            ++i;
-        return i - start;
-    };
-    if (i < size && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t mantissa = digits();
-    if (i < size && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return std::string_view::npos;
-    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < size && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return std::string_view::npos;
-    }
-    return i == size || endsWord(text[i]) ? i : std::string_view::npos;
-}
-
 // One step of the byte-wise run: past space and separators, then over one
 // number word. False where the run ends, with `pos` where it ends.
 bool stepOverWord(std::string_view text, size_t& pos, uint32_t& count)
@@ -56,11 +26,11 @@ bool stepOverWord(std::string_view text, size_t& pos, uint32_t& count)
     pos = skipSpaceAndSeparators(text, pos);
     if (pos >= text.size() || !startsNumber(text[pos]))
         return false;  // comments and everything else are the lexer's
-    const size_t end = numberWordEnd(text, pos);
-    if (end == std::string_view::npos)
+    const char* const end = parseNumberWord(text.data() + pos, text.data() + text.size()).end;
+    if (!end)
         return false;  // the lexer gives it as a BadNumber
     ++count;
-    pos = end;
+    pos = static_cast<size_t>(end - text.data());
     return true;
 }
 

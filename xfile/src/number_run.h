@@ -17,8 +17,9 @@ struct NumberRun {
     uint32_t count = 0;
 };
 
-// The ways to find a run: the bytes one at a time, which the others must agree
-// with; or 64 at a time as masks of their classes, made with SSE2, AVX2 or NEON.
+// The ways to find a run: the words one at a time by their grammar
+// (parseNumberWord, number_word.h), which the others must agree with; or 64
+// bytes at a time as masks of their classes, made with SSE2, AVX2 or NEON.
 enum class NumberScan { ByteWise, Sse2, Avx2, Neon };
 
 // Whether this build and this processor have `scan`.

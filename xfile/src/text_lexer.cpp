@@ -1,6 +1,7 @@
 #include "text_lexer.h"
 
 #include "number_run.h"
+#include "number_word.h"
 #include "parse_error.h"
 #include "text_chars.h"
 #include <xfile/xfile.h>
@@ -8,34 +9,6 @@
 namespace xfile::detail {
 
 using namespace text_chars;
-
-bool isDecimalNumber(std::string_view word)
-{
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t start = i;
-        while (i < word.size() && isDigit(word[i]))
-            ++i;
-        return i - start;
-    };
-    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-        ++i;
-    size_t mantissa = digits();
-    if (i < word.size() && word[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    return i == word.size();
-}
 
 void TextLexer::skipSpaceAndComments()
 {
@@ -138,7 +111,8 @@ Token TextLexer::readWord()
     token.begin = static_cast<uint32_t>(start);
     token.length = static_cast<uint32_t>(pos_ - start);
     if (startsNumber(text_[start]))
-        token.kind = isDecimalNumber(text_.substr(start, pos_ - start)) ? TokenKind::Number : TokenKind::BadNumber;
+        token.kind = parseNumberWord(text_.data() + start, text_.data() + text_.size()).end ? TokenKind::Number
+                                                                                            : TokenKind::BadNumber;
     else
         token.kind = TokenKind::Name;
     return token;

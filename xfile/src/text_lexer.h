@@ -27,8 +27,4 @@ private:
     size_t pos_ = 0;
 };
 
-// A word that starts like a number: a decimal integer or fraction with an
-// optional sign and exponent, as in "-1", "0.5", ".5", "1.", "2e-3".
-bool isDecimalNumber(std::string_view word);
-
 }  // namespace xfile::detail

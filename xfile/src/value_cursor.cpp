@@ -5,57 +5,12 @@
 #include "read_stats.h"
 #include "text_chars.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
 namespace xfile::detail {
-namespace {
-
-// The power of ten of a decimal number's first significant digit ("123.4" 2,
-// "0.001" -3, "5e-7" -7, "0" 0). The word is a decimal number (isDecimalNumber).
-long decimalExponent(std::string_view word)
-{
-    auto isDigit = [&](size_t k) { return k < word.size() && word[k] >= '0' && word[k] <= '9'; };
-    size_t i = (word.front() == '+' || word.front() == '-') ? 1 : 0;
-    const size_t integerStart = i;
-    while (isDigit(i))
-        ++i;
-    const size_t integerEnd = i;
-    std::optional<long> lead;
-    for (size_t k = integerStart; k < integerEnd && !lead; ++k) {
-        if (word[k] != '0')
-            lead = static_cast<long>(integerEnd - k) - 1;
-    }
-    if (i < word.size() && word[i] == '.') {
-        const size_t fractionStart = ++i;
-        while (isDigit(i))
-            ++i;
-        for (size_t k = fractionStart; k < i && !lead; ++k) {
-            if (word[k] != '0')
-                lead = -static_cast<long>(k - fractionStart) - 1;
-        }
-    }
-    if (!lead)
-        return 0;
-    long exponent = 0;
-    if (i < word.size()) {  // 'e' or 'E'
-        ++i;
-        const bool negative = word[i] == '-';
-        if (word[i] == '+' || word[i] == '-')
-            ++i;
-        for (; i < word.size(); ++i)
-            exponent = std::min(exponent * 10 + (word[i] - '0'), 1000000L);
-        if (negative)
-            exponent = -exponent;
-    }
-    return *lead + exponent;
-}
-
-}  // namespace
 
 ValueCursor::ValueCursor(const Document& document, const Node& node)
     : doc_(document),
@@ -103,10 +58,8 @@ bool ValueCursor::fill()
         const size_t at = skipSpaceAndSeparators(text_, pos_);
         if (at < text_.size() && startsNumber(text_[at])) {
             const size_t end = wordEnd(text_, at);
-            --left_;
-            --runLeft_;
-            ++decoded_;
             const auto begin = static_cast<uint32_t>(at);
+            took(begin);
             next_ = Value {TokenKind::Number, begin, begin, static_cast<uint32_t>(end - at), 0};
             pos_ = end;
             return true;
@@ -117,51 +70,41 @@ bool ValueCursor::fill()
 
 bool ValueCursor::fillFromLexer()
 {
-    --left_;
-    ++decoded_;
-    if (listLeft_ > 0) {
-        Value value {listKind_ == TokenKind::IntegerList ? TokenKind::Integer : TokenKind::FloatList, listNext_,
-            listNext_, 0, 0};
-        if (listKind_ == TokenKind::IntegerList) {
-            value.integer = integerItem(doc_.stream, listNext_);
-            listNext_ += 4;
-        } else {
-            listNext_ += doc_.floatBytes;
-        }
-        --listLeft_;
-        --runLeft_;
-        next_ = value;
-        return true;
-    }
-    lexer_->seek(static_cast<uint32_t>(pos_));
-    for (;;) {
-        const Token token = lexer_->next();
-        pos_ = lexer_->where();
-        switch (token.kind) {
-        case TokenKind::Number:
-        case TokenKind::String:
-        case TokenKind::Integer:
-            --runLeft_;
-            next_ = Value {token.kind, token.where, token.begin, token.length, token.integer};
-            return true;
-        case TokenKind::IntegerList:
-        case TokenKind::FloatList:
-            if (token.length == 0)
+    if (listLeft_ == 0) {
+        lexer_->seek(static_cast<uint32_t>(pos_));
+        for (bool list = false; !list;) {
+            const Token token = lexer_->next();
+            pos_ = lexer_->where();
+            switch (token.kind) {
+            case TokenKind::Number:
+            case TokenKind::String:
+            case TokenKind::Integer:
+                took(token.where);
+                next_ = Value {token.kind, token.where, token.begin, token.length, token.integer};
+                return true;
+            case TokenKind::IntegerList:
+            case TokenKind::FloatList:
+                if (token.length == 0)
+                    break;
+                listKind_ = token.kind;
+                listNext_ = token.begin;
+                listLeft_ = token.length;
+                list = true;
                 break;
-            listKind_ = token.kind;
-            listNext_ = token.begin;
-            listLeft_ = token.length;
-            ++left_;  // taken again by the item
-            --decoded_;
-            return fillFromLexer();
-        case TokenKind::Separator:
-        case TokenKind::Guid:
-            break;
-        default:
-            // The parser counted the values of each run; anything else is a fault of the reader.
-            throw ParseError(token.where, std::string(typeName(node_.type())) + ": values out of step");
+            case TokenKind::Separator:
+            case TokenKind::Guid:
+                break;
+            default:
+                // The parser counted the values of each run; anything else is a fault of the reader.
+                throw ParseError(token.where, std::string(typeName(node_.type())) + ": values out of step");
+            }
         }
     }
+    const bool integers = listKind_ == TokenKind::IntegerList;
+    const uint32_t at = takeNextListItem();
+    next_ = Value {
+        integers ? TokenKind::Integer : TokenKind::FloatList, at, at, 0, integers ? integerItem(doc_.stream, at) : 0};
+    return true;
 }
 
 uint32_t ValueCursor::where()
@@ -177,7 +120,6 @@ ValueCursor::Value ValueCursor::take(const char* what)
         throw ParseError(last_, std::string(typeName(node_.type())) + " ends before its " + what);
     const Value value = *next_;
     next_.reset();
-    last_ = value.where;
     return value;
 }
 
@@ -186,31 +128,28 @@ std::string ValueCursor::problem(const char* what, const std::string& text) cons
     return std::string(typeName(node_.type())) + ": " + what + text;
 }
 
-uint32_t ValueCursor::integerOf(const Value& value, const char* what) const
+std::pair<uint32_t, uint32_t> ValueCursor::takeIntegerTheLongWay(const char* what)
 {
+    if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
+        if (const NumberWord word = takeTextWord(at); word.end)
+            return {integerOf(word, text_.data() + at, static_cast<uint32_t>(at), what), static_cast<uint32_t>(at)};
+    }
+    const Value value = take(what);
     if (value.kind == TokenKind::Integer)
-        return value.integer;
+        return {value.integer, value.where};
     if (value.kind == TokenKind::Number) {
-        const std::string_view word = doc_.text(value.begin, value.length);
-        // An optional '+' and at least one digit (the word is a decimal number), below 2^32.
-        uint64_t n = 0;
-        size_t i = word.front() == '+' ? 1 : 0;
-        for (; i < word.size() && word[i] >= '0' && word[i] <= '9' && n <= UINT32_MAX; ++i)
-            n = n * 10 + static_cast<uint64_t>(word[i] - '0');
-        if (i == word.size() && n <= UINT32_MAX)
-            return static_cast<uint32_t>(n);
-        throw ParseError(value.where, problem(what, " is not a non-negative integer (" + shown(word) + ")"));
+        const std::string_view text = doc_.text(value.begin, value.length);
+        const NumberWord word = parseNumberWord(text.data(), text.data() + text.size());
+        if (!word.end)  // the lexer took it for one
+            throwNotAnInteger(text, value.where, what);
+        return {integerOf(word, text.data(), value.where, what), value.where};
     }
     throw ParseError(value.where, problem(what, " is not a non-negative integer"));
 }
 
-std::pair<uint32_t, uint32_t> ValueCursor::takeIntegerTheLongWay(const char* what)
+void ValueCursor::throwNotAnInteger(std::string_view word, uint32_t where, const char* what) const
 {
-    uint32_t n = 0;
-    if (const size_t at = nextTextNumber(); at != std::string_view::npos && takePlainInteger(at, n))
-        return {n, static_cast<uint32_t>(at)};
-    const Value value = take(what);
-    return {integerOf(value, what), value.where};
+    throw ParseError(where, problem(what, " is not a non-negative integer (" + shown(word) + ")"));
 }
 
 void ValueCursor::throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const
@@ -241,41 +180,38 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
     return static_cast<float>(d);
 }
 
+float ValueCursor::floatOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const
+{
+    float f = 0;
+    if (nearestFloat(word, begin, f))
+        return f;
+    const std::string_view text(begin, static_cast<size_t>(word.end - begin));
+    throw ParseError(where, problem(what, " " + shown(text) + " is too large for a 32-bit float"));
+}
+
 float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
-        float f = 0;
-        const char* const begin = text_.data() + at;
-        const char* const last = text_.data() + text_.size();
-        if (const char* end = nearestFloat(begin, last, f); end && (end == last || text_chars::endsWord(*end))) {
-            tookTextNumber(at, static_cast<size_t>(end - text_.data()));
-            return f;
-        }
+        if (const NumberWord word = takeTextWord(at); word.end)
+            return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
     }
     const Value value = take(what);
     switch (value.kind) {
     case TokenKind::Integer:
         return static_cast<float>(value.integer);
     case TokenKind::Number: {
-        const std::string_view word = doc_.text(value.begin, value.length);
-        float f = 0;
-        if (nearestFloat(word.data(), word.data() + word.size(), f) == word.data() + word.size())
-            return f;
-        const std::string_view body = word.front() == '+' ? word.substr(1) : word;
-        const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), f);
-        if (error == std::errc() && end == body.data() + body.size())
-            return f;
-        // Out of range: a number too close to zero rounds to zero, as any
-        // rounding to a float does; one too large has no float at all.
-        if (error == std::errc::result_out_of_range && decimalExponent(word) < 0)
-            return body.front() == '-' ? -0.0f : 0.0f;
-        throw ParseError(value.where, problem(what, " " + shown(word) + " is too large for a 32-bit float"));
+        const std::string_view text = doc_.text(value.begin, value.length);
+        const NumberWord word = parseNumberWord(text.data(), text.data() + text.size());
+        if (word.end)  // the lexer took it for one
+            return floatOf(word, text.data(), value.where, what);
+        break;
     }
     case TokenKind::FloatList:
         return checkedFloat(floatItem(doc_.stream, value.begin, doc_.floatBytes), value.where, what);
     default:
-        throw ParseError(value.where, problem(what, " is not a number"));
+        break;
     }
+    throw ParseError(value.where, problem(what, " is not a number"));
 }
 
 std::string ValueCursor::string(const char* what)

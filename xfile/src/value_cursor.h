@@ -7,6 +7,7 @@
 #include "binary_lexer.h"
 #include "decimal_float.h"
 #include "document.h"
+#include "number_word.h"
 #include "parse_error.h"
 #include "text_chars.h"
 
@@ -58,12 +59,11 @@ public:
             return checkedFloat(d, at, what);
         }
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
-            const char* const begin = text_.data() + at;
-            const char* const end = text_.data() + text_.size();
-            float f = 0;
-            if (const char* stop = plainFloat(begin, end, f); stop && (stop == end || text_chars::endsWord(*stop))) {
-                tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
-                return f;
+            if (const NumberWord word = takeTextWord(at); word.end) {
+                float f = 0;
+                if (plainFloat(word, f))
+                    return f;
+                return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
             }
         }
         return numberTheLongWay(what);
@@ -79,20 +79,32 @@ private:
         uint32_t integer;  // Integer (a TOKEN_INTEGER or an item of an integer list)
     };
 
+    // The one step by which a value leaves the stream, whichever way it is
+    // read: the object and the current run have one fewer left, one more
+    // value counts as decoded, and `where` is where the last one started.
+    void took(uint32_t where)
+    {
+        --left_;
+        --runLeft_;
+        ++decoded_;
+        last_ = where;
+    }
+    // The next item of the binary list being read, taken; its offset.
+    uint32_t takeNextListItem()
+    {
+        const uint32_t at = listNext_;
+        listNext_ += listKind_ == TokenKind::IntegerList ? 4 : doc_.floatBytes;
+        --listLeft_;
+        took(at);
+        return at;
+    }
     // The next value, where it is an item of the binary list being read, of `kind`
     // (IntegerList or FloatList): taken, and its offset given; otherwise kNone.
     uint32_t takeListItem(TokenKind kind)
     {
         if (next_ || listLeft_ == 0 || listKind_ != kind)
             return kNone;
-        const uint32_t at = listNext_;
-        listNext_ += kind == TokenKind::IntegerList ? 4 : doc_.floatBytes;
-        --listLeft_;
-        --runLeft_;
-        --left_;
-        ++decoded_;
-        last_ = at;
-        return at;
+        return takeNextListItem();
     }
     // A binary list's float as the mesh holds it: finite, within a float's range.
     float checkedFloat(double d, uint32_t where, const char* what) const;
@@ -108,48 +120,47 @@ private:
         pos_ = skipSpaceAndSeparators(text_, pos_);
         return pos_ < text_.size() && startsNumber(text_[pos_]) ? pos_ : std::string_view::npos;
     }
-    // The number at `at`, which ends at `end`, is taken.
-    void tookTextNumber(size_t at, size_t end)
+    // The word at `at` (where plainTextStart or nextTextNumber found one),
+    // parsed, and taken where it is a number word.
+    NumberWord takeTextWord(size_t at)
     {
-        pos_ = end;
-        --left_;
-        --runLeft_;
-        ++decoded_;
-        last_ = static_cast<uint32_t>(at);
-    }
-    // The integer word at `at`, if it is digits after a '+' if any: taken, and true.
-    // Up to 19 digits cannot wrap around; more go the long way.
-    bool takePlainInteger(size_t at, uint32_t& value)
-    {
-        const char* const first = text_.data() + (text_[at] == '+' ? at + 1 : at);
-        const char* const end = text_.data() + text_.size();
-        uint64_t n = 0;
-        const char* const stop = readDigits(first, end, n);
-        if (stop == first || stop - first > 19 || n > UINT32_MAX || (stop != end && !text_chars::endsWord(*stop)))
-            return false;
-        tookTextNumber(at, static_cast<size_t>(stop - text_.data()));
-        value = static_cast<uint32_t>(n);
-        return true;
+        const NumberWord word = parseNumberWord(text_.data() + at, text_.data() + text_.size());
+        if (word.end) {
+            pos_ = static_cast<size_t>(word.end - text_.data());
+            took(static_cast<uint32_t>(at));
+        }
+        return word;
     }
     // An integer value and where it starts.
     std::pair<uint32_t, uint32_t> takeInteger(const char* what)
     {
         if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
             return {integerItem(doc_.stream, at), at};
-        uint32_t n = 0;
-        if (const size_t at = plainTextStart(); at != std::string_view::npos && takePlainInteger(at, n))
-            return {n, static_cast<uint32_t>(at)};
+        if (const size_t at = plainTextStart(); at != std::string_view::npos) {
+            if (const NumberWord word = takeTextWord(at); word.end)
+                return {integerOf(word, text_.data() + at, static_cast<uint32_t>(at), what), static_cast<uint32_t>(at)};
+        }
         return takeIntegerTheLongWay(what);
     }
+    // The value of a number word, whose text starts at `begin` and which the
+    // stream has at `where`: a non-negative integer below 2^32.
+    uint32_t integerOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const
+    {
+        if (word.integer && !word.negative && !word.truncated && word.mantissa <= UINT32_MAX)
+            return static_cast<uint32_t>(word.mantissa);
+        throwNotAnInteger(std::string_view(begin, static_cast<size_t>(word.end - begin)), where, what);
+    }
+    // The float nearest to a number word, as integerOf has it.
+    float floatOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const;
     std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
     float numberTheLongWay(const char* what);
     [[noreturn]] void throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const;
     [[noreturn]] void throwOutOfRange(const char* what, uint32_t i, uint32_t limit, uint32_t at) const;
+    [[noreturn]] void throwNotAnInteger(std::string_view word, uint32_t where, const char* what) const;
     void startRun();
     bool fill();  // reads the next value into next_; false when the object has none left
     bool fillFromLexer();
     Value take(const char* what);
-    uint32_t integerOf(const Value& value, const char* what) const;
     std::string problem(const char* what, const std::string& text) const;
 
     const Document& doc_;
