@@ -13,6 +13,7 @@
 
 #include "text_chars.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -135,10 +136,8 @@ void keepNineteenDigits(NumberWord& word, const char* first, const char* last);
         if (p < end && (*p == '-' || *p == '+'))
             ++p;
         const char* const exponentStart = p;
-        for (; p < end && isDigit(*p); ++p) {
-            if (exponent < digits_detail::kExponentLimit)
-                exponent = exponent * 10 + (*p - '0');
-        }
+        for (; p < end && isDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), digits_detail::kExponentLimit);
         if (p == exponentStart)
             return {};
         if (negativeExponent)
