@@ -2,16 +2,16 @@
 
 namespace xfile::detail {
 
-void keepNineteenDigits(NumberWord& word, const char* first, const char* last)
+NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t digits)
 {
     // Leading zeros (and a point among them) add nothing to the mantissa.
     const char* p = first;
     uint32_t zeros = 0;
     for (; p < last && (*p == '0' || *p == '.'); ++p)
         zeros += *p == '0';
-    const uint32_t significant = word.digits - zeros;
+    const uint32_t significant = digits - zeros;
     if (significant <= 19)
-        return;  // the mantissa holds them all
+        return {0, 0};  // the mantissa holds them all
     uint64_t mantissa = 0;
     for (int kept = 0; kept < 19; ++p) {
         if (*p != '.') {
@@ -19,9 +19,7 @@ void keepNineteenDigits(NumberWord& word, const char* first, const char* last)
             ++kept;
         }
     }
-    word.mantissa = mantissa;
-    word.exponent += significant - 19;
-    word.truncated = true;
+    return {mantissa, significant - 19};
 }
 
 int64_t leadingPower(const NumberWord& word)

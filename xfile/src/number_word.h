@@ -103,34 +103,45 @@ inline const char* readDigits(const char* p, const char* end, uint64_t& value)
     return p;
 }
 
-// For a mantissa of more than 19 digits from `first` to `last` (the point
-// among them): the first 19 significant ones and the exponent that goes with
-// them, where leading zeros leave more than 19.
-void keepNineteenDigits(NumberWord& word, const char* first, const char* last);
+// The first 19 significant digits of a mantissa written with more than 19
+// digits from `first` to `last` (the point among them), and how many digits
+// after them it drops: none where leading zeros leave 19 or fewer.
+struct NineteenDigits {
+    uint64_t mantissa;
+    uint32_t dropped;
+};
+NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t digits);
 
-// The number word that starts at `p`, which is before `end`.
+// The number word that starts at `p`, which is before `end`. Made of locals,
+// the word put together at the end: a word whose address is taken would live
+// in memory. The checks come in the order that the most words end soonest.
 [[gnu::always_inline]] inline NumberWord parseNumberWord(const char* p, const char* end)
 {
     using namespace text_chars;
-    NumberWord word;
-    word.negative = *p == '-';
+    const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
     const char* const first = p;
-    p = readDigits(p, end, word.mantissa);
+    uint64_t mantissa = 0;
+    p = readDigits(p, end, mantissa);
     const char* const integerEnd = p;
+    const auto integerDigits = static_cast<size_t>(integerEnd - first);
+    if ((p == end || endsWord(*p)) && integerDigits - 1 < 19)  // an integer of 1 to 19 digits, as most are
+        return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
     size_t fraction = 0;
     if (p < end && *p == '.') {
         const char* const fractionStart = p + 1;
-        p = readDigits(fractionStart, end, word.mantissa);
+        p = readDigits(fractionStart, end, mantissa);
         fraction = static_cast<size_t>(p - fractionStart);
     }
-    const size_t digits = static_cast<size_t>(integerEnd - first) + fraction;
+    const size_t digits = integerDigits + fraction;
     if (digits == 0)
         return {};
     const char* const mantissaEnd = p;
     int64_t exponent = 0;
-    if (p < end && (*p | 0x20) == 'e') {
+    if (p < end && !endsWord(*p)) {  // an exponent, or no number word
+        if ((*p | 0x20) != 'e')
+            return {};
         ++p;
         const bool negativeExponent = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+'))
@@ -138,20 +149,22 @@ void keepNineteenDigits(NumberWord& word, const char* first, const char* last);
         const char* const exponentStart = p;
         for (; p < end && isDigit(*p); ++p)
             exponent = std::min(exponent * 10 + (*p - '0'), digits_detail::kExponentLimit);
-        if (p == exponentStart)
+        if (p == exponentStart || (p < end && !endsWord(*p)))
             return {};
         if (negativeExponent)
             exponent = -exponent;
     }
-    if (p < end && !endsWord(*p))
-        return {};
-    word.end = p;
-    word.exponent = exponent - static_cast<int64_t>(fraction);
-    word.digits = static_cast<uint32_t>(digits);
-    word.integer = p == integerEnd;
-    if (digits > 19)
-        keepNineteenDigits(word, first, mantissaEnd);
-    return word;
+    exponent -= static_cast<int64_t>(fraction);
+    bool truncated = false;
+    if (digits > 19) [[unlikely]] {
+        const NineteenDigits kept = firstNineteenDigits(first, mantissaEnd, static_cast<uint32_t>(digits));
+        if (kept.dropped != 0) {
+            mantissa = kept.mantissa;
+            exponent += kept.dropped;
+            truncated = true;
+        }
+    }
+    return {p, mantissa, exponent, static_cast<uint32_t>(digits), negative, truncated, p == integerEnd};
 }
 
 // The power of ten of the word's first significant digit ("123.4" 2, "0.001"

@@ -180,7 +180,7 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
     return static_cast<float>(d);
 }
 
-float ValueCursor::floatOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const
+float ValueCursor::floatOf(NumberWord word, const char* begin, uint32_t where, const char* what) const
 {
     float f = 0;
     if (nearestFloat(word, begin, f))

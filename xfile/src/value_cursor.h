@@ -43,7 +43,7 @@ public:
             throwTooMany(what, n, valuesPerItem, at);
         return n;
     }
-    uint32_t index(const char* what, uint32_t limit)
+    [[gnu::always_inline]] uint32_t index(const char* what, uint32_t limit)
     {
         const auto [i, at] = takeInteger(what);
         if (i >= limit)
@@ -122,7 +122,7 @@ private:
     }
     // The word at `at` (where plainTextStart or nextTextNumber found one),
     // parsed, and taken where it is a number word.
-    NumberWord takeTextWord(size_t at)
+    [[gnu::always_inline]] NumberWord takeTextWord(size_t at)
     {
         const NumberWord word = parseNumberWord(text_.data() + at, text_.data() + text_.size());
         if (word.end) {
@@ -132,7 +132,7 @@ private:
         return word;
     }
     // An integer value and where it starts.
-    std::pair<uint32_t, uint32_t> takeInteger(const char* what)
+    [[gnu::always_inline]] std::pair<uint32_t, uint32_t> takeInteger(const char* what)
     {
         if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
             return {integerItem(doc_.stream, at), at};
@@ -146,12 +146,15 @@ private:
     // stream has at `where`: a non-negative integer below 2^32.
     uint32_t integerOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const
     {
-        if (word.integer && !word.negative && !word.truncated && word.mantissa <= UINT32_MAX)
+        // A truncated mantissa, of 19 digits, is never below 2^32.
+        if (word.integer && !word.negative && word.mantissa <= UINT32_MAX)
             return static_cast<uint32_t>(word.mantissa);
         throwNotAnInteger(std::string_view(begin, static_cast<size_t>(word.end - begin)), where, what);
     }
-    // The float nearest to a number word, as integerOf has it.
-    float floatOf(const NumberWord& word, const char* begin, uint32_t where, const char* what) const;
+    // The float nearest to a number word, as integerOf has it. (The word by
+    // value, here and in nearestFloat: one whose address is taken would live
+    // in memory on the common path too.)
+    float floatOf(NumberWord word, const char* begin, uint32_t where, const char* what) const;
     std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
     float numberTheLongWay(const char* what);
     [[noreturn]] void throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const;
@@ -176,7 +179,7 @@ private:
     uint32_t listNext_ = 0;  // offset of the next item of the list being read
     uint32_t listLeft_ = 0;
     std::optional<Value> next_;
-    uint32_t last_;  // where the last value taken started
+    uint32_t last_;  // where the last value read from the stream started
 };
 
 }  // namespace xfile::detail
