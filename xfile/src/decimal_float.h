@@ -59,18 +59,20 @@ inline bool plainFloat(const NumberWord& word, float& result)
 {
 #if FLT_EVAL_METHOD == 0
     using namespace float_detail;
-    if (word.mantissa == 0) {  // never truncated: the first of its digits is not 0
-        result = word.negative ? -0.0f : 0.0f;
-        return true;
-    }
-    if (word.truncated || word.mantissa > kExactInDouble || word.exponent < -22 || word.exponent > 22)
+    // A truncated mantissa, of 19 digits, is above 2^53 too.
+    if (word.mantissa > kExactInDouble)
         return false;
     // Both operands exact: the result is the double nearest to the word (in the
     // default rounding mode, round to nearest: see the top of this file), which
-    // lies between 1e-22 and 2^53 * 1e22, a normal float's magnitude.
-    const auto mantissa = static_cast<double>(word.mantissa);
-    const double nearest = word.exponent <= 0 ? mantissa / kPowersOfTen[static_cast<size_t>(-word.exponent)]
-                                              : mantissa * kPowersOfTen[static_cast<size_t>(word.exponent)];
+    // lies between 1e-22 and 2^53 * 1e22, a normal float's magnitude, or is 0.
+    const auto mantissa = static_cast<double>(static_cast<int64_t>(word.mantissa));  // signed: one instruction
+    double nearest = 0;
+    if (static_cast<uint64_t>(-word.exponent) <= 22) [[likely]]  // 0 down to -22
+        nearest = mantissa / kPowersOfTen[static_cast<size_t>(-word.exponent)];
+    else if (word.exponent > 0 && word.exponent <= 22)
+        nearest = mantissa * kPowersOfTen[static_cast<size_t>(word.exponent)];
+    else if (word.mantissa != 0)
+        return false;
     float f = 0;
     if (!roundsOnce(nearest, f))
         return false;

@@ -126,13 +126,13 @@ NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t
     p = readDigits(p, end, mantissa);
     const char* const integerEnd = p;
     const auto integerDigits = static_cast<size_t>(integerEnd - first);
-    if ((p == end || endsWord(*p)) && integerDigits - 1 < 19)  // an integer of 1 to 19 digits, as most are
-        return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
     size_t fraction = 0;
     if (p < end && *p == '.') {
         const char* const fractionStart = p + 1;
         p = readDigits(fractionStart, end, mantissa);
         fraction = static_cast<size_t>(p - fractionStart);
+    } else if ((p == end || endsWord(*p)) && integerDigits - 1 < 19) {  // an integer of 1 to 19 digits
+        return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
     }
     const size_t digits = integerDigits + fraction;
     if (digits == 0)
