@@ -189,6 +189,19 @@ float ValueCursor::floatOf(NumberWord word, const char* begin, uint32_t where, c
     throw ParseError(where, problem(what, " " + shown(text) + " is too large for a 32-bit float"));
 }
 
+float ValueCursor::textNumber(const char* what)
+{
+    if (const size_t at = plainTextStart(); at != std::string_view::npos) {
+        if (const NumberWord word = takeTextWord(at); word.end) {
+            float f = 0;
+            if (plainFloat(word, f))
+                return f;
+            return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
+        }
+    }
+    return numberTheLongWay(what);
+}
+
 float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {

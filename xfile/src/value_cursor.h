@@ -58,15 +58,7 @@ public:
                 return static_cast<float>(d);
             return checkedFloat(d, at, what);
         }
-        if (const size_t at = plainTextStart(); at != std::string_view::npos) {
-            if (const NumberWord word = takeTextWord(at); word.end) {
-                float f = 0;
-                if (plainFloat(word, f))
-                    return f;
-                return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
-            }
-        }
-        return numberTheLongWay(what);
+        return textNumber(what);
     }
     std::string string(const char* what);
 
@@ -156,6 +148,9 @@ private:
     // in memory on the common path too.)
     float floatOf(NumberWord word, const char* begin, uint32_t where, const char* what) const;
     std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
+    // number() but for a binary list's items: apart, so that those need not
+    // save the registers that parsing a word takes.
+    float textNumber(const char* what);
     float numberTheLongWay(const char* what);
     [[noreturn]] void throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const;
     [[noreturn]] void throwOutOfRange(const char* what, uint32_t i, uint32_t limit, uint32_t at) const;
