@@ -5,7 +5,7 @@
 
 namespace xfile::detail {
 
-bool nearestFloat(NumberWord word, const char* begin, float& result)
+bool nearestFloat(const NumberWord& word, const char* begin, float& result)
 {
     if (plainFloat(word, result))
         return true;

@@ -89,6 +89,6 @@ inline bool plainFloat(const NumberWord& word, float& result)
 // The float nearest to `word`, which starts at `begin`, into `result`, and true;
 // false where it is too large for a float. One too close to zero rounds to
 // zero, as any rounding to a float does.
-bool nearestFloat(NumberWord word, const char* begin, float& result);
+bool nearestFloat(const NumberWord& word, const char* begin, float& result);
 
 }  // namespace xfile::detail

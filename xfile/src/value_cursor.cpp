@@ -180,12 +180,12 @@ float ValueCursor::checkedFloat(double d, uint32_t where, const char* what) cons
     return static_cast<float>(d);
 }
 
-float ValueCursor::floatOf(NumberWord word, const char* begin, uint32_t where, const char* what) const
+float ValueCursor::floatOf(const char* begin, const char* end, uint32_t where, const char* what) const
 {
     float f = 0;
-    if (nearestFloat(word, begin, f))
+    if (const NumberWord word = parseNumberWord(begin, end); word.end == end && nearestFloat(word, begin, f))
         return f;
-    const std::string_view text(begin, static_cast<size_t>(word.end - begin));
+    const std::string_view text(begin, static_cast<size_t>(end - begin));
     throw ParseError(where, problem(what, " " + shown(text) + " is too large for a 32-bit float"));
 }
 
@@ -196,7 +196,7 @@ float ValueCursor::textNumber(const char* what)
             float f = 0;
             if (plainFloat(word, f))
                 return f;
-            return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
+            return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
         }
     }
     return numberTheLongWay(what);
@@ -206,7 +206,7 @@ float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
         if (const NumberWord word = takeTextWord(at); word.end)
-            return floatOf(word, text_.data() + at, static_cast<uint32_t>(at), what);
+            return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
     }
     const Value value = take(what);
     switch (value.kind) {
@@ -214,10 +214,7 @@ float ValueCursor::numberTheLongWay(const char* what)
         return static_cast<float>(value.integer);
     case TokenKind::Number: {
         const std::string_view text = doc_.text(value.begin, value.length);
-        const NumberWord word = parseNumberWord(text.data(), text.data() + text.size());
-        if (word.end)  // the lexer took it for one
-            return floatOf(word, text.data(), value.where, what);
-        break;
+        return floatOf(text.data(), text.data() + text.size(), value.where, what);
     }
     case TokenKind::FloatList:
         return checkedFloat(floatItem(doc_.stream, value.begin, doc_.floatBytes), value.where, what);

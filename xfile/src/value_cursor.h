@@ -143,10 +143,11 @@ private:
             return static_cast<uint32_t>(word.mantissa);
         throwNotAnInteger(std::string_view(begin, static_cast<size_t>(word.end - begin)), where, what);
     }
-    // The float nearest to a number word, as integerOf has it. (The word by
-    // value, here and in nearestFloat: one whose address is taken would live
-    // in memory on the common path too.)
-    float floatOf(NumberWord word, const char* begin, uint32_t where, const char* what) const;
+    // The float nearest to the number word from `begin` to `end`, which the
+    // stream has at `where`, where plainFloat cannot tell it. The word is
+    // parsed again here: passed on, the parsed word would be kept in memory
+    // on the common way too.
+    float floatOf(const char* begin, const char* end, uint32_t where, const char* what) const;
     std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
     // number() but for a binary list's items: apart, so that those need not
     // save the registers that parsing a word takes.
