@@ -112,9 +112,20 @@ struct NineteenDigits {
 };
 NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t digits);
 
+// What a caller of parseNumberWord takes words of: any number word, or only
+// integers (counts and indices), for which the parse stops after the digits.
+enum class WordShape { Any, Integer };
+
 // The number word that starts at `p`, which is before `end`. Made of locals,
 // the word put together at the end: a word whose address is taken would live
 // in memory. The checks come in the order that the most words end soonest.
+//
+// With WordShape::Integer the parse is the same up to the end of the integer
+// digits and goes no further: it gives the same word as the full parse where
+// that is an integer of 1 to 19 digits, and nothing (end nullptr) otherwise,
+// which then says only that the word is no such integer, not that it is no
+// number word; the full parse tells what it is.
+template <WordShape shape = WordShape::Any>
 [[gnu::always_inline]] inline NumberWord parseNumberWord(const char* p, const char* end)
 {
     using namespace text_chars;
@@ -126,6 +137,11 @@ NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t
     p = readDigits(p, end, mantissa);
     const char* const integerEnd = p;
     const auto integerDigits = static_cast<size_t>(integerEnd - first);
+    if constexpr (shape == WordShape::Integer) {
+        if ((p == end || endsWord(*p)) && integerDigits - 1 < 19)
+            return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
+        return {};
+    }
     size_t fraction = 0;
     if (p < end && *p == '.') {
         const char* const fractionStart = p + 1;

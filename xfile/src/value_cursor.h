@@ -128,9 +128,15 @@ private:
     {
         if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
             return {integerItem(doc_.stream, at), at};
+        // Integers of up to 19 digits, as counts and indices are written, are
+        // taken here; anything else is parsed in full the long way, and refused there.
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
-            if (const NumberWord word = takeTextWord(at); word.end)
-                return {integerOf(word, text_.data() + at, static_cast<uint32_t>(at), what), static_cast<uint32_t>(at)};
+            const NumberWord word = parseNumberWord<WordShape::Integer>(text_.data() + at, text_.data() + text_.size());
+            if (word.end && !word.negative && word.mantissa <= UINT32_MAX) {
+                pos_ = static_cast<size_t>(word.end - text_.data());
+                took(static_cast<uint32_t>(at));
+                return {static_cast<uint32_t>(word.mantissa), static_cast<uint32_t>(at)};
+            }
         }
         return takeIntegerTheLongWay(what);
     }

@@ -125,5 +125,33 @@ TEST(NumberWord, DigitsAtEveryPlace)
     }
 }
 
+// The integer-only parse that counts and indices take gives the full parse's
+// word where that is an integer of up to 19 digits, and nothing otherwise.
+TEST(NumberWord, IntegerShapeAgreesWithTheFullParse)
+{
+    std::vector<std::string> texts = {"0", "7", "+7", "-7", "12 ", "4294967295", "4294967296;", "1234567890123456789",
+        "12345678901234567890", "00000000000000000001", "1.", "1.0", ".5", "1e5", "1E", "1a", "1;", "-", "+", "12,",
+        "3\"a\"", "1-2", "1/", "1\x80"};
+    for (const Decimal& d : kWords)
+        texts.emplace_back(d.text);
+    for (const std::string& text : texts) {
+        size_t length = 0;
+        const NumberWord full = parsed(text, length);
+        const NumberWord integer = parseNumberWord<WordShape::Integer>(text.data(), text.data() + text.size());
+        if (!full.end || !full.integer || full.digits > 19) {
+            EXPECT_EQ(integer.end, nullptr) << text;
+            continue;
+        }
+        ASSERT_NE(integer.end, nullptr) << text;
+        EXPECT_EQ(static_cast<size_t>(integer.end - text.data()), length) << text;
+        EXPECT_EQ(integer.negative, full.negative) << text;
+        EXPECT_EQ(integer.mantissa, full.mantissa) << text;
+        EXPECT_EQ(integer.exponent, full.exponent) << text;
+        EXPECT_EQ(integer.digits, full.digits) << text;
+        EXPECT_FALSE(integer.truncated) << text;
+        EXPECT_TRUE(integer.integer) << text;
+    }
+}
+
 }  // namespace
 }  // namespace xfile::detail
