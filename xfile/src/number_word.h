@@ -112,9 +112,11 @@ struct NineteenDigits {
 };
 NineteenDigits firstNineteenDigits(const char* first, const char* last, uint32_t digits);
 
-// What a caller of parseNumberWord takes words of: any number word, or only
-// integers (counts and indices), for which the parse stops after the digits.
-enum class WordShape { Any, Integer };
+// What a caller of parseNumberWord takes words of: any number word; only
+// integers (counts and indices), for which the parse stops after the digits;
+// or only the words most floats are written as, digits with a '.' among them
+// and no exponent, for which it stops after those.
+enum class WordShape { Any, Integer, Plain };
 
 // The number word that starts at `p`, which is before `end`. Made of locals,
 // the word put together at the end: a word whose address is taken would live
@@ -122,15 +124,17 @@ enum class WordShape { Any, Integer };
 //
 // With WordShape::Integer the parse is the same up to the end of the integer
 // digits and goes no further: it gives the same word as the full parse where
-// that is an integer of 1 to 19 digits, and nothing (end nullptr) otherwise,
+// that is an integer of 1 to 19 digits without a '-', and nothing (end nullptr) otherwise,
 // which then says only that the word is no such integer, not that it is no
-// number word; the full parse tells what it is.
+// number word; the full parse tells what it is. WordShape::Plain is the same
+// for words of 1 to 19 digits with or without a '.' and with no exponent.
 template <WordShape shape = WordShape::Any>
 [[gnu::always_inline]] inline NumberWord parseNumberWord(const char* p, const char* end)
 {
     using namespace text_chars;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
+    // Integers are taken for counts and indices, which a '-' rules out.
+    const bool negative = shape != WordShape::Integer && *p == '-';
+    if (negative || *p == '+')
         ++p;
     const char* const first = p;
     uint64_t mantissa = 0;
@@ -151,6 +155,12 @@ template <WordShape shape = WordShape::Any>
         return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
     }
     const size_t digits = integerDigits + fraction;
+    if constexpr (shape == WordShape::Plain) {
+        if ((p == end || endsWord(*p)) && digits - 1 < 19)
+            return {p, mantissa, -static_cast<int64_t>(fraction), static_cast<uint32_t>(digits), negative, false,
+                p == integerEnd};
+        return {};
+    }
     if (digits == 0)
         return {};
     const char* const mantissaEnd = p;

@@ -191,8 +191,13 @@ float ValueCursor::floatOf(const char* begin, const char* end, uint32_t where, c
 
 float ValueCursor::textNumber(const char* what)
 {
+    // Digits with a '.' among them, as most floats are written, are read here;
+    // any other word is parsed in full the long way.
     if (const size_t at = plainTextStart(); at != std::string_view::npos) {
-        if (const NumberWord word = takeTextWord(at); word.end) {
+        const NumberWord word = parseNumberWord<WordShape::Plain>(text_.data() + at, text_.data() + text_.size());
+        if (word.end) {
+            pos_ = static_cast<size_t>(word.end - text_.data());
+            took(static_cast<uint32_t>(at));
             float f = 0;
             if (plainFloat(word, f))
                 return f;
@@ -205,8 +210,12 @@ float ValueCursor::textNumber(const char* what)
 float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {
-        if (const NumberWord word = takeTextWord(at); word.end)
+        if (const NumberWord word = takeTextWord(at); word.end) {
+            float f = 0;
+            if (plainFloat(word, f))
+                return f;
             return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
+        }
     }
     const Value value = take(what);
     switch (value.kind) {

@@ -132,7 +132,7 @@ private:
         // taken here; anything else is parsed in full the long way, and refused there.
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
             const NumberWord word = parseNumberWord<WordShape::Integer>(text_.data() + at, text_.data() + text_.size());
-            if (word.end && !word.negative && word.mantissa <= UINT32_MAX) {
+            if (word.end && word.mantissa <= UINT32_MAX) {
                 pos_ = static_cast<size_t>(word.end - text_.data());
                 took(static_cast<uint32_t>(at));
                 return {static_cast<uint32_t>(word.mantissa), static_cast<uint32_t>(at)};

@@ -125,31 +125,44 @@ TEST(NumberWord, DigitsAtEveryPlace)
     }
 }
 
-// The integer-only parse that counts and indices take gives the full parse's
-// word where that is an integer of up to 19 digits, and nothing otherwise.
-TEST(NumberWord, IntegerShapeAgreesWithTheFullParse)
+// The shapes of word that the cursor parses on its common way give the full
+// parse's word where it is of that shape, and nothing otherwise: integers of up
+// to 19 digits and no '-' for counts and indices, words of up to 19 digits with
+// or without a '.' and no exponent for floats.
+template <WordShape shape>
+void expectAgreesWithTheFullParse(const std::string& text)
+{
+    size_t length = 0;
+    const NumberWord full = parsed(text, length);
+    const NumberWord word = parseNumberWord<shape>(text.data(), text.data() + text.size());
+    const bool ofTheShape = full.end && full.digits <= 19 &&
+        (shape == WordShape::Integer ? full.integer && !full.negative
+                                     : text.substr(0, length).find_first_of("eE") == std::string::npos);
+    if (!ofTheShape) {
+        EXPECT_EQ(word.end, nullptr) << text;
+        return;
+    }
+    ASSERT_NE(word.end, nullptr) << text;
+    EXPECT_EQ(static_cast<size_t>(word.end - text.data()), length) << text;
+    EXPECT_EQ(word.negative, full.negative) << text;
+    EXPECT_EQ(word.mantissa, full.mantissa) << text;
+    EXPECT_EQ(word.exponent, full.exponent) << text;
+    EXPECT_EQ(word.digits, full.digits) << text;
+    EXPECT_EQ(word.truncated, full.truncated) << text;
+    EXPECT_EQ(word.integer, full.integer) << text;
+}
+
+TEST(NumberWord, ShapesAgreeWithTheFullParse)
 {
     std::vector<std::string> texts = {"0", "7", "+7", "-7", "12 ", "4294967295", "4294967296;", "1234567890123456789",
         "12345678901234567890", "00000000000000000001", "1.", "1.0", ".5", "1e5", "1E", "1a", "1;", "-", "+", "12,",
-        "3\"a\"", "1-2", "1/", "1\x80"};
+        "3\"a\"", "1-2", "1/", "1\x80", "-0.5", "+.5;", "5.", "1.5e0", "1.25E-0", "0.1234567890123456789",
+        "0.12345678901234567890", "-12.5}", "1.2.3", ".", "-.", "1.5a"};
     for (const Decimal& d : kWords)
         texts.emplace_back(d.text);
     for (const std::string& text : texts) {
-        size_t length = 0;
-        const NumberWord full = parsed(text, length);
-        const NumberWord integer = parseNumberWord<WordShape::Integer>(text.data(), text.data() + text.size());
-        if (!full.end || !full.integer || full.digits > 19) {
-            EXPECT_EQ(integer.end, nullptr) << text;
-            continue;
-        }
-        ASSERT_NE(integer.end, nullptr) << text;
-        EXPECT_EQ(static_cast<size_t>(integer.end - text.data()), length) << text;
-        EXPECT_EQ(integer.negative, full.negative) << text;
-        EXPECT_EQ(integer.mantissa, full.mantissa) << text;
-        EXPECT_EQ(integer.exponent, full.exponent) << text;
-        EXPECT_EQ(integer.digits, full.digits) << text;
-        EXPECT_FALSE(integer.truncated) << text;
-        EXPECT_TRUE(integer.integer) << text;
+        expectAgreesWithTheFullParse<WordShape::Integer>(text);
+        expectAgreesWithTheFullParse<WordShape::Plain>(text);
     }
 }
 
