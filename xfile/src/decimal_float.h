@@ -55,6 +55,9 @@ inline bool roundsOnce(double nearest, float& result)
 // up to 2^53 and a power of ten up to 10^22 either way. False otherwise, leaving
 // `result` alone (more than 19 significant digits, a large power of ten, a
 // double that falls halfway between two floats): nearestFloat then decides.
+// WordShape::Plain: for a word of that shape, whose exponent is then minus its
+// fraction digits (0 to 19), so that only the division is left to do.
+template <WordShape shape = WordShape::Any>
 inline bool plainFloat(const NumberWord& word, float& result)
 {
 #if FLT_EVAL_METHOD == 0
@@ -67,7 +70,9 @@ inline bool plainFloat(const NumberWord& word, float& result)
     // lies between 1e-22 and 2^53 * 1e22, a normal float's magnitude, or is 0.
     const auto mantissa = static_cast<double>(static_cast<int64_t>(word.mantissa));  // signed: one instruction
     double nearest = 0;
-    if (static_cast<uint64_t>(-word.exponent) <= 22) [[likely]]  // 0 down to -22
+    if constexpr (shape == WordShape::Plain)
+        nearest = mantissa / kPowersOfTen[static_cast<size_t>(-word.exponent)];
+    else if (static_cast<uint64_t>(-word.exponent) <= 22) [[likely]]  // 0 down to -22
         nearest = mantissa / kPowersOfTen[static_cast<size_t>(-word.exponent)];
     else if (word.exponent > 0 && word.exponent <= 22)
         nearest = mantissa * kPowersOfTen[static_cast<size_t>(word.exponent)];

@@ -189,24 +189,6 @@ float ValueCursor::floatOf(const char* begin, const char* end, uint32_t where, c
     throw ParseError(where, problem(what, " " + shown(text) + " is too large for a 32-bit float"));
 }
 
-float ValueCursor::textNumber(const char* what)
-{
-    // Digits with a '.' among them, as most floats are written, are read here;
-    // any other word is parsed in full the long way.
-    if (const size_t at = plainTextStart(); at != std::string_view::npos) {
-        const NumberWord word = parseNumberWord<WordShape::Plain>(text_.data() + at, text_.data() + text_.size());
-        if (word.end) {
-            pos_ = static_cast<size_t>(word.end - text_.data());
-            took(static_cast<uint32_t>(at));
-            float f = 0;
-            if (plainFloat(word, f))
-                return f;
-            return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
-        }
-    }
-    return numberTheLongWay(what);
-}
-
 float ValueCursor::numberTheLongWay(const char* what)
 {
     if (const size_t at = nextTextNumber(); at != std::string_view::npos) {

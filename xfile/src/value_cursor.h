@@ -58,7 +58,20 @@ public:
                 return static_cast<float>(d);
             return checkedFloat(d, at, what);
         }
-        return textNumber(what);
+        // Digits with a '.' among them, as most floats are written, are read here;
+        // any other word is parsed in full the long way.
+        if (const size_t at = plainTextStart(); at != std::string_view::npos) {
+            const NumberWord word = parseNumberWord<WordShape::Plain>(text_.data() + at, text_.data() + text_.size());
+            if (word.end) {
+                pos_ = static_cast<size_t>(word.end - text_.data());
+                took(static_cast<uint32_t>(at));
+                float f = 0;
+                if (plainFloat<WordShape::Plain>(word, f))
+                    return f;
+                return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
+            }
+        }
+        return numberTheLongWay(what);
     }
     std::string string(const char* what);
 
@@ -155,9 +168,6 @@ private:
     // on the common way too.
     float floatOf(const char* begin, const char* end, uint32_t where, const char* what) const;
     std::pair<uint32_t, uint32_t> takeIntegerTheLongWay(const char* what);
-    // number() but for a binary list's items: apart, so that those need not
-    // save the registers that parsing a word takes.
-    float textNumber(const char* what);
     float numberTheLongWay(const char* what);
     [[noreturn]] void throwTooMany(const char* what, uint32_t n, size_t valuesPerItem, uint32_t at) const;
     [[noreturn]] void throwOutOfRange(const char* what, uint32_t i, uint32_t limit, uint32_t at) const;

@@ -3,8 +3,11 @@
 // and integers of a text file are made from its mantissa and exponent.
 #include "number_word.h"
 
+#include "decimal_float.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +153,13 @@ void expectAgreesWithTheFullParse(const std::string& text)
     EXPECT_EQ(word.digits, full.digits) << text;
     EXPECT_EQ(word.truncated, full.truncated) << text;
     EXPECT_EQ(word.integer, full.integer) << text;
+    if constexpr (shape == WordShape::Plain) {
+        // The division alone that plainFloat does for such words gives what it gives for any word.
+        float fromShape = 0.25f;
+        float fromAny = 0.25f;
+        EXPECT_EQ(plainFloat<WordShape::Plain>(word, fromShape), plainFloat(full, fromAny)) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(fromShape), std::bit_cast<uint32_t>(fromAny)) << text;
+    }
 }
 
 TEST(NumberWord, ShapesAgreeWithTheFullParse)
@@ -157,7 +167,8 @@ TEST(NumberWord, ShapesAgreeWithTheFullParse)
     std::vector<std::string> texts = {"0", "7", "+7", "-7", "12 ", "4294967295", "4294967296;", "1234567890123456789",
         "12345678901234567890", "00000000000000000001", "1.", "1.0", ".5", "1e5", "1E", "1a", "1;", "-", "+", "12,",
         "3\"a\"", "1-2", "1/", "1\x80", "-0.5", "+.5;", "5.", "1.5e0", "1.25E-0", "0.1234567890123456789",
-        "0.12345678901234567890", "-12.5}", "1.2.3", ".", "-.", "1.5a"};
+        "0.12345678901234567890", "-12.5}", "1.2.3", ".", "-.", "1.5a", "9007199254740993", "9007199254740992.5",
+        "0.000000000000000001", "1234567.891", "-0.0", "3.4028235"};
     for (const Decimal& d : kWords)
         texts.emplace_back(d.text);
     for (const std::string& text : texts) {
