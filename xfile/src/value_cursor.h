@@ -62,13 +62,11 @@ public:
         // any other word is parsed in full the long way.
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
             const NumberWord word = parseNumberWord<WordShape::Plain>(text_.data() + at, text_.data() + text_.size());
-            if (word.end) {
+            // Where plainFloat cannot tell the float, the long way parses the word again.
+            if (float f = 0; word.end && plainFloat<WordShape::Plain>(word, f)) {
                 pos_ = static_cast<size_t>(word.end - text_.data());
                 took(static_cast<uint32_t>(at));
-                float f = 0;
-                if (plainFloat<WordShape::Plain>(word, f))
-                    return f;
-                return floatOf(text_.data() + at, word.end, static_cast<uint32_t>(at), what);
+                return f;
             }
         }
         return numberTheLongWay(what);
