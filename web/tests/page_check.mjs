@@ -90,7 +90,7 @@ const lineTexts = (tab) => tab.$$eval('.overlay-line', (lines) => lines.map((l) 
 
 async function checkOverlay(tab) {
   if (options.screenshot) {
-    // The README's picture: 1 s into the cycle, the orbit at 30 degrees.
+    // The picture of docs/web.md: 1 s into the cycle, the orbit at 30 degrees.
     await open(tab, '?t=1000&angle=30');
     await tab.evaluate('velorin.frame()');
     await tab.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 640, height: 480 } });
