@@ -8,7 +8,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 node_dir=$1 page_dir=$2
 mkdir -p "$node_dir"
-cp "$here"/package.json "$here"/package-lock.json "$here"/tests/*.mjs "$node_dir"/
+cp "$here"/package.json "$here"/package-lock.json "$here"/tests/*.mjs "$here"/../tests/node/headless_chromium.mjs "$node_dir"/
 if ! command -v npm >/dev/null; then
   echo "SKIP: npm is not installed: three.js and puppeteer-core cannot be installed"
   exit 77

@@ -6,7 +6,7 @@
 set -uo pipefail
 source=$1 dir=$2
 mkdir -p "$dir"
-cp "$source"/package.json "$source"/package-lock.json "$source"/*.mjs "$dir"/
+cp "$source"/package.json "$source"/package-lock.json "$source"/*.mjs "$source"/../../../tests/node/headless_chromium.mjs "$dir"/
 if ! command -v npm >/dev/null; then
   echo "SKIP: npm is not installed: the glTF ecosystem checks cannot run"
   exit 77

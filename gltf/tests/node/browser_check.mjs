@@ -11,7 +11,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { chromiumOrSkip, launchChromium } from './headless_chromium.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -24,18 +24,7 @@ if (!options.glb || !options.out) {
   process.exit(2);
 }
 
-function findChromium() {
-  const candidates = [options.chromium, process.env.CHROMIUM];
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
-      candidates.push(path.join(dir, name));
-  return candidates.find((c) => c && fs.existsSync(c));
-}
-const chromium = findChromium();
-if (!chromium) {
-  console.log('SKIP: no Chromium found (give --chromium PATH or put chromium on PATH)');
-  process.exit(77);
-}
+const chromium = chromiumOrSkip(options.chromium);
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const threeRoot = path.join(here, 'node_modules', 'three');
@@ -117,14 +106,10 @@ const server = http.createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const address = `http://127.0.0.1:${server.address().port}/`;
 
-const userData = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR ?? '/tmp'), 'keyframe-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', `--user-data-dir=${userData}`];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
 let failed = false;
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+const chromiumRun = await launchChromium(chromium, { profilePrefix: 'keyframe-chromium-' });
 try {
-  const tab = await browser.newPage();
+  const tab = await chromiumRun.browser.newPage();
   tab.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await tab.setViewport({ width: 640, height: 480 });
   await tab.goto(address);
@@ -163,8 +148,7 @@ try {
     failed = true;
   }
 } finally {
-  await browser.close();
+  await chromiumRun.close();
   server.close();
-  fs.rmSync(userData, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);
