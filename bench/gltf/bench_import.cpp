@@ -37,15 +37,7 @@ void finish(tinygltf::Model& model, tinygltf::Primitive primitive)
 {
     model.asset.version = "2.0";
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    tinygltf::Mesh mesh;
-    mesh.primitives.push_back(primitive);
-    model.meshes.push_back(mesh);
-    tinygltf::Node node;
-    node.mesh = 0;
-    model.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
+    keyframes::gltf::testing::addMeshOnNode(model, primitive);
     keyframes::gltf::testing::addWeightAnimation(model);
 }
 

@@ -69,19 +69,24 @@ tinygltf::Model tetrahedron()
     primitive.indices = addIndices(model, {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3});
     primitive.targets.push_back(
         {{"POSITION", addFloats(model, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, TINYGLTF_TYPE_VEC3)}});
-    tinygltf::Mesh mesh;
-    mesh.name = "tetra";
-    mesh.primitives.push_back(primitive);
-    model.meshes.push_back(mesh);
-    tinygltf::Node node;
-    node.mesh = 0;
-    model.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
+    addMeshOnNode(model, primitive, "tetra");
     model.defaultScene = 0;
     addWeightAnimation(model);
     return model;
+}
+
+void addMeshOnNode(tinygltf::Model& model, const tinygltf::Primitive& primitive, const std::string& name)
+{
+    tinygltf::Mesh mesh;
+    mesh.name = name;
+    mesh.primitives.push_back(primitive);
+    model.meshes.push_back(mesh);
+    tinygltf::Node node;
+    node.mesh = static_cast<int>(model.meshes.size()) - 1;
+    model.nodes.push_back(node);
+    tinygltf::Scene scene;
+    scene.nodes = {static_cast<int>(model.nodes.size()) - 1};
+    model.scenes.push_back(scene);
 }
 
 void addWeightAnimation(tinygltf::Model& model)

@@ -26,6 +26,9 @@ int addIndices(tinygltf::Model& model, const std::vector<uint16_t>& indices);
 // its centre. Target 0 moves vertex 3 by (0, 0, 1); animation 0 plays weight
 // 0 from 0 at 0 s to 1 at 1 s on node 0, which shows mesh 0.
 tinygltf::Model tetrahedron();
+// A mesh of that one primitive, named `name` (none when empty), on a node of
+// its own in a scene of its own.
+void addMeshOnNode(tinygltf::Model& model, const tinygltf::Primitive& primitive, const std::string& name = {});
 // Animation 0: a LINEAR sampler of weight 0 from 0 at 0 s to 1 at 1 s, on node 0.
 void addWeightAnimation(tinygltf::Model& model);
 
