@@ -46,6 +46,7 @@ namespace keyframes::gltf {
 namespace {
 
 using keyframes::testing::TempFolder;
+using testing::datalessMillion;
 using testing::dataUri;
 using testing::gltfText;
 using testing::replaced;
@@ -558,18 +559,7 @@ TEST(GltfHostile, ManyTargetsOnOneAccessorWithoutDataAreOverBudget)
 TEST(GltfHostile, AccessorsWithoutDataAreOverBudget)
 {
     TempFolder temp("dataless");
-    tinygltf::Model model = tetrahedron();
-    model.buffers[0].data.resize(model.buffers[0].data.size() + 1000000);  // room that makes a million look fair
-    tinygltf::Accessor zeros;
-    zeros.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    zeros.type = TINYGLTF_TYPE_VEC3;
-    zeros.count = 999999;
-    model.accessors.push_back(zeros);
-    const int index = static_cast<int>(model.accessors.size()) - 1;
-    model.meshes[0].primitives[0] = {};
-    model.meshes[0].primitives[0].mode = TINYGLTF_MODE_TRIANGLES;
-    model.meshes[0].primitives[0].attributes = {{"POSITION", index}};
-    model.meshes[0].primitives[0].targets = {{{"POSITION", index}}};
+    const tinygltf::Model model = datalessMillion();
     const auto file = temp.path() / "dataless.gltf";
     writeText(file, gltfText(model));
     ImportedSet set;

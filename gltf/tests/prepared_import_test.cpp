@@ -70,18 +70,7 @@ TEST(PreparedImport, GivesThePosesOfTheImportInAnyOrderAndAgain)
 TEST(PreparedImport, ARefusalOverBudgetNamesWhoReads)
 {
     TempFolder temp("prepared-budget");
-    tinygltf::Model model = testing::tetrahedron();
-    model.buffers[0].data.resize(model.buffers[0].data.size() + 1000000);  // room that makes a million look fair
-    tinygltf::Accessor zeros;                                              // a million vertices without a byte of data
-    zeros.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    zeros.type = TINYGLTF_TYPE_VEC3;
-    zeros.count = 999999;
-    model.accessors.push_back(zeros);
-    const int index = static_cast<int>(model.accessors.size()) - 1;
-    model.meshes[0].primitives[0] = {};
-    model.meshes[0].primitives[0].mode = TINYGLTF_MODE_TRIANGLES;
-    model.meshes[0].primitives[0].attributes = {{"POSITION", index}};
-    model.meshes[0].primitives[0].targets = {{{"POSITION", index}}};
+    const tinygltf::Model model = testing::datalessMillion();
     const auto file = temp.path() / "dataless.gltf";
     testing::writeText(file, testing::gltfText(model));
     ImportOptions options;

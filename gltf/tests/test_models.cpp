@@ -75,6 +75,23 @@ tinygltf::Model tetrahedron()
     return model;
 }
 
+tinygltf::Model datalessMillion()
+{
+    tinygltf::Model model = tetrahedron();
+    model.buffers[0].data.resize(model.buffers[0].data.size() + 1000000);  // room that makes a million look fair
+    tinygltf::Accessor zeros;                                              // a million vertices without a byte of data
+    zeros.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    zeros.type = TINYGLTF_TYPE_VEC3;
+    zeros.count = 999999;
+    model.accessors.push_back(zeros);
+    const int index = static_cast<int>(model.accessors.size()) - 1;
+    model.meshes[0].primitives[0] = {};
+    model.meshes[0].primitives[0].mode = TINYGLTF_MODE_TRIANGLES;
+    model.meshes[0].primitives[0].attributes = {{"POSITION", index}};
+    model.meshes[0].primitives[0].targets = {{{"POSITION", index}}};
+    return model;
+}
+
 void addMeshOnNode(tinygltf::Model& model, const tinygltf::Primitive& primitive, const std::string& name)
 {
     tinygltf::Mesh mesh;

@@ -34,6 +34,11 @@ void addWeightAnimation(tinygltf::Model& model);
 
 inline const std::vector<std::array<float, 3>> kTetrahedronCorners {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+// The tetrahedron's file with a million vertices (999999) that have no byte
+// of data: the mesh's one primitive takes its positions and its target from
+// an accessor without a buffer view, in a buffer a million bytes longer.
+tinygltf::Model datalessMillion();
+
 // Writes the model as a .glb file.
 void writeGlb(const tinygltf::Model& model, const std::filesystem::path& path);
 
