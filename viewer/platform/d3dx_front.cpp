@@ -2,6 +2,7 @@
 
 #include "platform/file_to_load.h"
 #include "platform/message_text.h"
+#include "platform/renderer_checks.h"
 #include "platform/xfile_material_buffer.h"
 
 #include <utility>
@@ -27,12 +28,10 @@ public:
 
     void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) override
     {
-        auto* drawable = dynamic_cast<DrawableFont*>(&font);
-        if (drawable == nullptr)
-            throw Failure("DrawText: the font does not belong to this platform");
+        auto& drawable = AsOwn<DrawableFont>(font, "DrawText", "font");
         if (format != kTextFormatTopLeft)
             throw Failure("DrawText: format " + std::to_string(format) + " is not supported (only 0, top left)");
-        drawable->Draw(argb, text, rect);
+        drawable.Draw(argb, text, rect);
     }
 
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
