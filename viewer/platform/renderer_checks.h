@@ -1,6 +1,6 @@
-// What every renderer checks alike, with the same words: the scene bracket,
-// the light and texture-stage numbers, the whole-target clear, and that an
-// object handed in is one of the renderer's own.
+// What every renderer checks alike, with the same words: the device's window,
+// the scene bracket, the light and texture-stage numbers, the whole-target
+// clear, and that an object handed in is one of the renderer's own.
 #pragma once
 
 #include "platform/types.h"
@@ -51,6 +51,15 @@ public:
 private:
     bool open_ = false;
 };
+
+// A device draws on the window its platform was made for (ours): the parameters' device window, or
+// else the focus window; a focus window, when given, must be that window too.
+inline void CheckDeviceWindow(WindowHandle ours, WindowHandle focusWindow, const PresentParameters& parameters)
+{
+    const WindowHandle drawn = parameters.DeviceWindow != 0 ? parameters.DeviceWindow : focusWindow;
+    if (drawn != ours || (focusWindow != 0 && focusWindow != ours))
+        throw Failure("CreateDevice: the window is not the one this platform was made for");
+}
 
 inline void CheckLightIndex(const char* operation, int32_t index)
 {
