@@ -74,7 +74,7 @@ public:
     }
 
     // Usage, format, pool and the two filters are not looked at: each renderer keeps a texture in the one
-    // format and pool it has, and makes its mip chain in its own way.
+    // format and pool it has, and every mip chain is DecodeTexture's 2 x 2 box filter.
     std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
         const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
         int32_t, uint32_t colorKey) override
