@@ -3,6 +3,7 @@
 #include "platform/renderer_checks.h"
 
 #include "platform/graphics.h"
+#include "platform/tests/failure_of.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@
 
 namespace platform {
 namespace {
-
-std::string FailureOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
 
 TEST(RendererChecks, ADeviceDrawsOnlyOnThePlatformsWindow)
 {
