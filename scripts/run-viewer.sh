@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the viewer and the tool that writes its key frames (build-viewer/, no
-# tests, benchmarks or cross-builds) and starts it. A click in its window ends
+# Installs what the viewer needs (scripts/viewer-packages.txt), builds the viewer
+# and the tool that writes its key frames (build-viewer/, no tests, benchmarks or
+# cross-builds) and starts it. A click in its window ends
 # it. Without a display ($DISPLAY empty) it runs the viewer for a few seconds in
 # a virtual X display (Xvfb, with a window manager), saves a screenshot as
 # build-viewer/screenshot.png and ends the viewer with a click.
 # CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/setup-debian.sh
+# Only what the viewer needs: not the tool chain of the whole test suite.
+scripts/setup-debian.sh scripts/viewer-packages.txt
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The configure lines that say which parts are built.
 log=$(cmake --preset viewer 2>&1) || { echo "$log" >&2; exit 1; }

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages listed in scripts/debian-packages.txt.
+# Installs the Debian 12 packages of a list, one per line ('#' starts a comment):
+#   setup-debian.sh [LIST]
+# LIST defaults to scripts/debian-packages.txt, everything the project builds and
+# tests with; scripts/viewer-packages.txt holds what the viewer alone needs.
 # As root it installs what is missing; otherwise it prints the apt-get line
 # to run and fails when anything is missing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t packages < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/debian-packages.txt")
+list=${1:-$here/debian-packages.txt}
+[[ -f $list ]] || { echo "setup-debian.sh: no package list $list" >&2; exit 2; }
+mapfile -t packages < <(grep -v -e '^#' -e '^[[:space:]]*$' "$list")
 
 needs_i386=0
 for p in "${packages[@]}"; do [[ $p == *:i386 ]] && needs_i386=1; done
@@ -17,7 +22,9 @@ for p in "${packages[@]}"; do
 done
 # npm comes inside some builds of nodejs (NodeSource's), which conflict with
 # Debian's npm package; Debian's own nodejs needs that package.
-command -v npm >/dev/null || missing+=(npm)
+needs_npm=0
+for p in "${packages[@]}"; do [[ $p == nodejs ]] && needs_npm=1; done
+[[ $needs_npm -eq 0 ]] || command -v npm >/dev/null || missing+=(npm)
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -ne 0 ]]; then

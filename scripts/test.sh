@@ -7,7 +7,7 @@
 # and test jobs (default: all cores); VELORIN_WERROR=ON makes warnings errors.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/setup-debian.sh
+scripts/setup-debian.sh scripts/debian-packages.txt
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 options=()

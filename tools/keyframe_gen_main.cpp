@@ -3,7 +3,7 @@
 // has none) and given its operands.
 #include "command_line.h"
 #include "generator/keyframe_set.h"
-#include "gltf/gltf_commands.h"
+#include "gltf_modes/gltf_commands.h"
 
 #include <keyset/files.h>
 

@@ -7,28 +7,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 node_dir=$1 page_dir=$2
-mkdir -p "$node_dir"
-cp "$here"/package.json "$here"/package-lock.json "$here"/tests/*.mjs "$node_dir"/
-if ! command -v npm >/dev/null; then
-  echo "SKIP: npm is not installed: three.js and puppeteer-core cannot be installed"
-  exit 77
-fi
-stamp=$node_dir/node_modules/.installed-lock.json
-if cmp -s "$stamp" "$node_dir/package-lock.json"; then
-  echo "npm packages in $node_dir are up to date"
-else
-  if ! npm ping --fetch-retries=0 --fetch-timeout=20000 >/dev/null 2>&1; then
-    echo "SKIP: the npm registry cannot be reached: three.js and puppeteer-core cannot be installed"
-    exit 77
-  fi
-  if ! (cd "$node_dir" && npm ci --no-audit --no-fund --fetch-retries=1 >npm-ci.log 2>&1); then
-    cat "$node_dir/npm-ci.log"
-    echo "npm ci failed in $node_dir"
-    exit 1
-  fi
-  cp "$node_dir/package-lock.json" "$stamp"
-  echo "installed the npm packages into $node_dir"
-fi
+"$here"/../tests/node/npm_ci.sh "$node_dir" "three.js and puppeteer-core cannot be installed" \
+  "$here"/package.json "$here"/package-lock.json "$here"/tests/*.mjs || exit $?
 three=$node_dir/node_modules/three
 mkdir -p "$page_dir/vendor/three"
 cp "$three"/build/three.module.js "$three"/build/three.core.js "$three"/LICENSE "$page_dir/vendor/three/" || exit 1

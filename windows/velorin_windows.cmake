@@ -103,7 +103,7 @@ set_tests_properties(win32.wine-prefix PROPERTIES FIXTURES_SETUP wine_prefix TIM
                                                   LABELS "cross;wine")
 
 # The logic tests on the recording platform, built as Windows programs.
-foreach(program platform_math_tests platform_d3dx_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
+foreach(program platform_math_tests platform_d3dx_tests platform_texture_tests platform_xfile_tests platform_checks_tests platform_recording_tests animation_tests animation_morvane_tests shell_tests)
   add_test(NAME win32.${program} COMMAND ${wine_run} ${VELORIN_WINDOWS_BIN}/${program}.exe --gtest_brief=1)
   set_tests_properties(win32.${program} PROPERTIES
     FIXTURES_REQUIRED wine_prefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "cross;wine")

@@ -6,7 +6,8 @@
 // (--benchmark_filter) for the import's own figure.
 //
 //   build/bin/bench_gltf --benchmark_filter='positions_and_a_target/1000000'
-#include "gltf/gltf_import.h"
+#include "test_models.h"
+#include <gltf/gltf_import.h>
 
 #include <benchmark/benchmark.h>
 #include <tiny_gltf.h>
@@ -24,37 +25,11 @@ namespace {
 
 using keyframes::gltf::ImportSink;
 
-int addView(tinygltf::Model& model, const void* data, size_t size)
-{
-    if (model.buffers.empty())
-        model.buffers.emplace_back();
-    auto& bytes = model.buffers[0].data;
-    while (bytes.size() % 4)
-        bytes.push_back(0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = bytes.size();
-    view.byteLength = size;
-    bytes.insert(bytes.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-    model.bufferViews.push_back(view);
-    return static_cast<int>(model.bufferViews.size()) - 1;
-}
-
-int addAccessor(tinygltf::Model& model, const void* data, size_t count, int type, int componentType, size_t bytes)
-{
-    tinygltf::Accessor accessor;
-    accessor.bufferView = addView(model, data, bytes);
-    accessor.componentType = componentType;
-    accessor.type = type;
-    accessor.count = count;
-    model.accessors.push_back(accessor);
-    return static_cast<int>(model.accessors.size()) - 1;
-}
+using keyframes::gltf::testing::addAccessor;
 
 int addVec3s(tinygltf::Model& model, const std::vector<float>& values)
 {
-    return addAccessor(model, values.data(), values.size() / 3, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-        values.size() * sizeof(float));
+    return keyframes::gltf::testing::addFloats(model, values, TINYGLTF_TYPE_VEC3);
 }
 
 // The mesh, its node and a LINEAR animation of its one weight from 0 to 1 in 1 s.
@@ -62,28 +37,8 @@ void finish(tinygltf::Model& model, tinygltf::Primitive primitive)
 {
     model.asset.version = "2.0";
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    tinygltf::Mesh mesh;
-    mesh.primitives.push_back(primitive);
-    model.meshes.push_back(mesh);
-    tinygltf::Node node;
-    node.mesh = 0;
-    model.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    const std::vector<float> keys {0, 1};
-    tinygltf::AnimationSampler sampler;
-    sampler.input = addAccessor(model, keys.data(), 2, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT, 8);
-    sampler.output = addAccessor(model, keys.data(), 2, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT, 8);
-    sampler.interpolation = "LINEAR";
-    tinygltf::AnimationChannel channel;
-    channel.sampler = 0;
-    channel.target_node = 0;
-    channel.target_path = "weights";
-    tinygltf::Animation animation;
-    animation.samplers.push_back(sampler);
-    animation.channels.push_back(channel);
-    model.animations.push_back(animation);
+    keyframes::gltf::testing::addMeshOnNode(model, primitive);
+    keyframes::gltf::testing::addWeightAnimation(model);
 }
 
 // `count` vertices as a triangle list without indices or normals: positions
@@ -161,13 +116,7 @@ std::filesystem::path glbFile(const std::string& shape, size_t count, tinygltf::
     if (auto found = files.find(key); found != files.end())
         return found->second;
     const std::filesystem::path path = folder() / (key + ".glb");
-    {
-        const tinygltf::Model model = make(count);
-        std::ofstream out(path, std::ios::binary);
-        tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToStream(&model, out, false, true) || !out)
-            throw std::runtime_error("cannot write " + path.string());
-    }
+    keyframes::gltf::testing::writeGlb(make(count), path);
     files[key] = path;
     return path;
 }

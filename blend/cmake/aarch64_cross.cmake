@@ -3,6 +3,9 @@
 # from its sources) and its tests under qemu-aarch64. Its default is ON only
 # where all of them are found; configuring prints one line saying which it is
 # and why. MORVANE_AARCH64_MISSING names what is missing, if anything.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/cross_build.cmake)
+
 function(morvane_aarch64_option name help)
   find_program(MORVANE_AARCH64_CXX aarch64-linux-gnu-g++)
   find_program(MORVANE_AARCH64_OBJDUMP aarch64-linux-gnu-objdump)
@@ -22,21 +25,9 @@ function(morvane_aarch64_option name help)
   if(NOT EXISTS ${MORVANE_GTEST_SOURCE_DIR}/CMakeLists.txt)
     list(APPEND missing "GoogleTest's sources in ${MORVANE_GTEST_SOURCE_DIR} (googletest)")
   endif()
-  list(JOIN missing " and " missing)
-  set(MORVANE_AARCH64_MISSING "${missing}" PARENT_SCOPE)
-  if(missing)
-    option(${name} "${help}" OFF)
-  else()
-    option(${name} "${help}" ON)
-  endif()
-
-  if(${name} AND missing)
-    message(FATAL_ERROR "${name} is ON, but ${missing} is not installed")
-  elseif(${name})
-    message(STATUS "aarch64 cross-build: ON (${name}; found ${MORVANE_AARCH64_CXX} and ${MORVANE_QEMU_AARCH64})")
-  elseif(missing)
-    message(STATUS "aarch64 cross-build: OFF (${missing} not found)")
-  else()
-    message(STATUS "aarch64 cross-build: OFF (${name} is OFF; the cross tools and qemu are installed)")
-  endif()
+  list(JOIN missing " and " joined)
+  set(MORVANE_AARCH64_MISSING "${joined}" PARENT_SCOPE)
+  morvane_cross_option(${name} "${help}" LABEL "aarch64 cross-build" MISSING ${missing}
+                       INSTALLED "the cross tools and qemu are installed"
+                       FOUND "found ${MORVANE_AARCH64_CXX} and ${MORVANE_QEMU_AARCH64}")
 endfunction()

@@ -1,5 +1,6 @@
-# The README's first ```FENCE block under the heading SECTION must be EXAMPLE, byte for byte
-# (by default the C block under "## Using Morvane from C").
+# The first ```FENCE block under the heading SECTION of the Markdown page README (the
+# README or a page of docs/) must be EXAMPLE, byte for byte (by default the C block under
+# "## Using Morvane from C", in docs/c.md).
 # cmake -DREADME= -DEXAMPLE= [-DSECTION=] [-DFENCE=] -P readme_matches_example.cmake
 if(NOT DEFINED SECTION)
   set(SECTION "## Using Morvane from C")
@@ -24,5 +25,5 @@ string(SUBSTRING "${section}" ${open} -1 section)
 string(FIND "${section}" "```" close)
 string(SUBSTRING "${section}" 0 ${close} block)
 if(NOT block STREQUAL example)
-  message(FATAL_ERROR "the README's example differs from ${EXAMPLE}")
+  message(FATAL_ERROR "the example in ${README} differs from ${EXAMPLE}")
 endif()

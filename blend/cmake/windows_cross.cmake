@@ -1,6 +1,9 @@
 # morvane_windows_option(NAME HELP): the option that turns on the 32-bit Windows
 # cross-build (mingw-w64) and its tests under Wine. Its default is ON only where
 # both are found; configuring prints one line saying which it is and why.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/cross_build.cmake)
+
 function(morvane_windows_option name help)
   find_program(MORVANE_MINGW_CXX i686-w64-mingw32-g++)
   find_program(MORVANE_WINE wine)
@@ -11,20 +14,6 @@ function(morvane_windows_option name help)
   if(NOT MORVANE_WINE)
     list(APPEND missing "wine")
   endif()
-  list(JOIN missing " and " missing)
-  if(missing)
-    option(${name} "${help}" OFF)
-  else()
-    option(${name} "${help}" ON)
-  endif()
-
-  if(${name} AND missing)
-    message(FATAL_ERROR "${name} is ON, but ${missing} is not installed")
-  elseif(${name})
-    message(STATUS "Windows cross-build: ON (${name}; found ${MORVANE_MINGW_CXX} and ${MORVANE_WINE})")
-  elseif(missing)
-    message(STATUS "Windows cross-build: OFF (${missing} not found)")
-  else()
-    message(STATUS "Windows cross-build: OFF (${name} is OFF; mingw-w64 and Wine are installed)")
-  endif()
+  morvane_cross_option(${name} "${help}" LABEL "Windows cross-build" MISSING ${missing}
+                       INSTALLED "mingw-w64 and Wine are installed" FOUND "found ${MORVANE_MINGW_CXX} and ${MORVANE_WINE}")
 endfunction()

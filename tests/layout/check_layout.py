@@ -85,11 +85,12 @@ class Layout:
         self.tests = {}         # folder -> set of items
         self.headers = {}       # path prefix -> target
         self.readme = {}        # folder -> list of items
+        self.never = {}         # folder -> folders that nothing in it may include or link, tests too
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
-            match = re.fullmatch(r"(target|tests|headers|readme)\s+(\S+):\s*(.*)", line)
+            match = re.fullmatch(r"(target|tests|headers|readme|never)\s+(\S+):\s*(.*)", line)
             if not match:
                 raise SystemExit(f"{path}:{number}: cannot read '{line}'")
             kind, name, items = match.group(1), match.group(2), match.group(3).split()
@@ -97,11 +98,18 @@ class Layout:
                 self.uses[name] = set(items)
             elif kind == "tests":
                 self.tests[name] = set(items)
+            elif kind == "never":
+                self.never[name] = set(items)
             elif kind == "headers":
                 for item in items:
                     self.headers[item] = name
             else:
                 self.readme[name] = items
+
+    def forbidden_for(self, folder):
+        """The folders that a target in `folder` may never reach, whatever the rows say."""
+        return set().union(*(banned for where, banned in self.never.items()
+                             if folder == where or folder.startswith(where + "/")))
 
     def header_owner(self, relative):
         best = None
@@ -264,11 +272,17 @@ class Checker:
 
     def check_includes(self, tree, target, folder, rule, allowed):
         owned = self.own_folders(target, folder)
+        banned = self.layout.forbidden_for(folder)
         told = set()
         for source, header in sorted(tree.includes[target]):
             where = self.relative(source) or source
             relative = self.relative(header)
             if relative is not None:
+                # Checked before the rows: a header that no row owns is not let through either.
+                if any(relative.startswith(other + "/") for other in banned):
+                    self.problems.append(f"{where}: {target} ({folder}) -> {relative.split('/')[0]}: includes "
+                                         f"{relative}, and nothing in {folder} may include that folder")
+                    continue
                 if any(relative == prefix or relative.startswith(prefix + "/") for prefix in owned):
                     continue
                 owner = self.layout.header_owner(relative)
@@ -297,6 +311,12 @@ class Checker:
             if path is not None:
                 linked = tree.archives.get(os.path.relpath(path, tree.root))
             if linked is not None:
+                linked_folder = tree.folder.get(linked, "")
+                if any(linked_folder == other or linked_folder.startswith(other + "/")
+                       for other in self.layout.forbidden_for(tree.folder.get(target, ""))):
+                    self.problems.append(f"{tree.root}/build.ninja: {target} -> {linked} ({linked_folder}): "
+                                         f"links {word}, and nothing in {tree.folder.get(target, '')} may link that folder")
+                    continue
                 # GoogleTest, built from its source in the Windows tree, is the group of its headers.
                 if tree.folder.get(linked, "").startswith("googletest"):
                     linked = "gtest"

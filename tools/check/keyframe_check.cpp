@@ -188,6 +188,15 @@ int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, Report& re
     return kNotFit;
 }
 
+bool fitToPlay(const std::vector<std::filesystem::path>& files, std::string& problems)
+{
+    std::ostringstream described, found;
+    Report report(described, found);
+    const bool fit = checkKeyFrameSet(files, report) == kFitToPlay;
+    problems = found.str();
+    return fit;
+}
+
 int describeFiles(const std::vector<std::filesystem::path>& files, Report& report)
 {
     for (const auto& path : files) {

@@ -3,8 +3,8 @@
 // whatever the file holds and pairs vertices by index across all files.
 #pragma once
 
-#include "check/key_frame_steps.h"
 #include "check/report.h"
+#include <keyset/key_frame_steps.h>
 
 #include <filesystem>
 #include <iosfwd>
@@ -29,6 +29,10 @@ std::vector<std::filesystem::path> viewerFilesIn(const std::filesystem::path& fo
 // first): a line per file, a finding per fault, then the verdict; returns
 // kFitToPlay or kNotFit.
 int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, Report& report);
+
+// The same check without its lines: true when the viewer can play the files,
+// else false with the findings in `problems` (the glTF export's SetCheck).
+bool fitToPlay(const std::vector<std::filesystem::path>& files, std::string& problems);
 
 // Loads each file and describes it; returns kNotFit when any file has an error
 // (it does not load, or a texture would not be found).

@@ -1,7 +1,7 @@
 #include "model/gull_model.h"
 
 #include "model/det_math.h"
-#include "model/smooth_normals.h"
+#include <keyset/smooth_normals.h>
 
 #include <algorithm>
 

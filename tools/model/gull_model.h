@@ -5,6 +5,7 @@
 
 #include "model/loft.h"
 #include <keyset/files.h>
+#include <keyset/normal_length.h>
 #include <xfile/xfile.h>
 
 #include <string>
@@ -16,13 +17,9 @@ namespace keyframes {
 inline constexpr int kPoseCount = keyset::kFileCount;
 inline constexpr const char* kTextureFileName = "Vostrane_plumage.bmp";
 
-// The viewer draws the bird at 0.3 of its size and lights it without
-// renormalising its normals, so a normal n long lights as one n / 0.3 long.
-// Normals 0.09 long light at 0.3: the lit side shows 0.3 of each diffuse colour
-// on top of the ambient (which the viewer takes from the diffuse colour too),
-// nothing saturates, and no dot product with the light passes 1.
-inline constexpr float kViewerScale = 0.3f;
-inline constexpr float kNormalLength = 0.09f;
+// The viewer's scale and the normals' length that it lights (keyset/normal_length.h).
+inline constexpr float kViewerScale = keyset::kViewerScale;
+inline constexpr float kNormalLength = keyset::kNormalLength;
 
 // Material indices of the model, in the mesh file's order.
 enum GullMaterial : uint32_t {

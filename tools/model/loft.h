@@ -3,7 +3,7 @@
 // vertex count and order depend only on its ring and segment counts.
 #pragma once
 
-#include "model/vec3.h"
+#include <keyset/vec3.h>
 
 #include <array>
 #include <cstdint>

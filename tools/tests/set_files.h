@@ -6,6 +6,9 @@
 #include "model/gull_model.h"
 #include <keyset/files.h>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -93,5 +96,27 @@ inline Contents setIn(const std::filesystem::path& folder)
     }
     return set;
 }
+
+// A pipe between a test and the children it forks; either end may be closed
+// early (set to -1), so that a reader sees the end when a child does.
+struct Pipe {
+    int read = -1, write = -1;
+    Pipe()
+    {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        read = fds[0];
+        write = fds[1];
+    }
+    ~Pipe()
+    {
+        if (read >= 0)
+            ::close(read);
+        if (write >= 0)
+            ::close(write);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+};
 
 }  // namespace keyframes::testing

@@ -416,23 +416,6 @@ private:
     pid_t pid_;
 };
 
-struct Pipe {
-    int read = -1, write = -1;
-    Pipe()
-    {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        read = fds[0];
-        write = fds[1];
-    }
-    ~Pipe()
-    {
-        ::close(read);
-        if (write >= 0)
-            ::close(write);
-    }
-};
-
 // One writer holds the lock, stopped after its swap with the folder's own
 // subfolders still in the old folder; a second one waits for the lock and
 // touches nothing meanwhile. Killed, the first one leaves its work to the

@@ -301,22 +301,6 @@ std::vector<std::string> stagingBeside(const std::filesystem::path& folder)
     return staging;
 }
 
-struct Pipe {
-    int read = -1, write = -1;
-    Pipe()
-    {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        read = fds[0];
-        write = fds[1];
-    }
-    ~Pipe()
-    {
-        ::close(read);
-        ::close(write);
-    }
-};
-
 // A child writes the gull's set into `folder` and stops at `step` of `name`:
 // it says so on `ready` and waits for a byte on `go`. Returns its pid.
 pid_t stoppedWriter(

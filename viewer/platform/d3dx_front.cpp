@@ -2,6 +2,7 @@
 
 #include "platform/file_to_load.h"
 #include "platform/message_text.h"
+#include "platform/renderer_checks.h"
 #include "platform/xfile_material_buffer.h"
 
 #include <utility>
@@ -27,12 +28,10 @@ public:
 
     void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) override
     {
-        auto* drawable = dynamic_cast<DrawableFont*>(&font);
-        if (drawable == nullptr)
-            throw Failure("DrawText: the font does not belong to this platform");
+        auto& drawable = AsOwn<DrawableFont>(font, "DrawText", "font");
         if (format != kTextFormatTopLeft)
             throw Failure("DrawText: format " + std::to_string(format) + " is not supported (only 0, top left)");
-        drawable->Draw(argb, text, rect);
+        drawable.Draw(argb, text, rect);
     }
 
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
@@ -75,7 +74,7 @@ public:
     }
 
     // Usage, format, pool and the two filters are not looked at: each renderer keeps a texture in the one
-    // format and pool it has, and makes its mip chain in its own way.
+    // format and pool it has, and every mip chain is DecodeTexture's 2 x 2 box filter.
     std::shared_ptr<Texture> CreateTextureFromFileInMemoryEx(Device& device, std::span<const std::byte> bytes,
         const std::string& name, int32_t width, int32_t height, int32_t mipLevels, int32_t, int32_t, int32_t, int32_t,
         int32_t, uint32_t colorKey) override

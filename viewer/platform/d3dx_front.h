@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "platform/texture_pixels.h"
 
 #include <xfile/xfile.h>
 
@@ -39,8 +40,9 @@ public:
 
 // The back end of a renderer whose fonts, meshes and textures each take a shared
 // reference to its device: OwnFont(device, font), OwnMesh(device, mesh) and
-// OwnTexture::FromMemory(device, bytes, name, mipLevels, colorKey). AsOwnDevice
-// gives the renderer's device behind a Device reference, or throws Failure.
+// OwnTexture::FromPixels(device, pixels, name), where DecodeTexture has made the
+// pixels of the file within OwnTexture::LimitsOf(device). AsOwnDevice gives the
+// renderer's device behind a Device reference, or throws Failure.
 template <auto AsOwnDevice, class OwnFont, class OwnMesh, class OwnTexture>
 class D3dxBackEndOf final : public D3dxBackEnd {
 public:
@@ -59,7 +61,10 @@ public:
     std::shared_ptr<Texture> MakeTexture(Device& device, std::span<const std::byte> bytes, const std::string& name,
         int32_t mipLevels, uint32_t colorKey) override
     {
-        return OwnTexture::FromMemory(Shared(device, "CreateTextureFromFileEx"), bytes, name, mipLevels, colorKey);
+        auto own = Shared(device, "CreateTextureFromFileEx");
+        const TexturePixels pixels =
+            DecodeTexture(bytes, name, mipLevels, colorKey, [&] { return OwnTexture::LimitsOf(*own); });
+        return OwnTexture::FromPixels(std::move(own), pixels, name);
     }
 
 private:

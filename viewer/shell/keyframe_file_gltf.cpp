@@ -3,10 +3,10 @@
 #include "shell/keyframe_file.h"
 
 #include "animation/schedule.h"
-#include "gltf/gltf_import.h"
-#include "gltf/message_text.h"
 #include "platform/file_to_load.h"
 #include "platform/message_text.h"
+#include <gltf/gltf_import.h>
+#include <gltf/message_text.h>
 
 #include <keyset/files.h>
 #include <xfile/file_bytes.h>

@@ -17,7 +17,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { chromiumOrSkip, launchChromium } from './headless_chromium.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -35,18 +35,7 @@ if (!options.page || !needs || needs.some((name) => !options[name])) {
 const out = options.out ?? fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'velorin-web-'));
 fs.mkdirSync(out, { recursive: true });
 
-function findChromium() {
-  const candidates = [options.chromium, process.env.CHROMIUM];
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
-      candidates.push(path.join(dir, name));
-  return candidates.find((c) => c && fs.existsSync(c));
-}
-const chromium = findChromium();
-if (!chromium) {
-  console.log('SKIP: no Chromium found (give --chromium PATH or put chromium on PATH)');
-  process.exit(77);
-}
+const chromium = chromiumOrSkip(options.chromium);
 
 // The page's folder, and the capture's pictures under /capture/: files inside them only.
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.json': 'application/json',
@@ -90,7 +79,7 @@ const lineTexts = (tab) => tab.$$eval('.overlay-line', (lines) => lines.map((l) 
 
 async function checkOverlay(tab) {
   if (options.screenshot) {
-    // The README's picture: 1 s into the cycle, the orbit at 30 degrees.
+    // The picture of docs/web.md: 1 s into the cycle, the orbit at 30 degrees.
     await open(tab, '?t=1000&angle=30');
     await tab.evaluate('velorin.frame()');
     await tab.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 640, height: 480 } });
@@ -243,14 +232,10 @@ async function checkPicture(tab) {
   }
 }
 
-const userData = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR ?? '/tmp'), 'velorin-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--disable-smooth-scrolling',
-  `--user-data-dir=${userData}`];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+const chromiumRun = await launchChromium(chromium,
+  { profilePrefix: 'velorin-chromium-', extraArgs: ['--disable-smooth-scrolling'] });
 try {
-  const tab = await browser.newPage();
+  const tab = await chromiumRun.browser.newPage();
   tab.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   tab.on('console', (m) => { if (m.type() === 'error') console.log(`page console: ${m.text()}`); });
   await tab.setViewport({ width: WIDTH, height: HEIGHT });
@@ -259,9 +244,8 @@ try {
   problems.push(String(error.stack ?? error));
   console.log(`FAIL ${error.stack ?? error}`);
 } finally {
-  await browser.close();
+  await chromiumRun.close();
   server.close();
-  fs.rmSync(userData, { recursive: true, force: true });
 }
 if (problems.length) console.log(`${problems.length} problem(s):\n  ${problems.join('\n  ')}`);
 process.exit(problems.length ? 1 : 0);

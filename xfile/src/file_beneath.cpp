@@ -68,6 +68,19 @@ BeneathResult partsOf(std::string_view name, std::vector<std::string>& parts)
     return {};
 }
 
+// The parts of `name` as partsOf gives them, refused also when the folder
+// could not be opened (`folderProblem`) or the name is the folder itself.
+BeneathResult openableParts(std::string_view name, const std::string& folderProblem, std::vector<std::string>& parts)
+{
+    if (BeneathResult named = partsOf(name, parts); !named.ok())
+        return named;
+    if (!folderProblem.empty())
+        return refused(BeneathRefusal::Unreadable, "in a folder that " + folderProblem);
+    if (parts.empty())
+        return refused(BeneathRefusal::Folder, "not a regular file (a folder)");
+    return {};
+}
+
 #ifndef _WIN32
 
 std::string joined(const std::vector<std::string>& parts, std::size_t count, char with)
@@ -227,12 +240,8 @@ OpenFolder::~OpenFolder()
 BeneathResult OpenFolder::open(std::string_view name, std::uintmax_t maxBytes, std::vector<std::byte>* bytes) const
 {
     std::vector<std::string> parts;
-    if (BeneathResult named = partsOf(name, parts); !named.ok())
+    if (BeneathResult named = openableParts(name, problem_, parts); !named.ok())
         return named;
-    if (!problem_.empty())
-        return refused(BeneathRefusal::Unreadable, "in a folder that " + problem_);
-    if (parts.empty())
-        return refused(BeneathRefusal::Folder, "not a regular file (a folder)");
     std::filesystem::path path = given_.empty() ? std::filesystem::path(".") : given_;
     for (const std::string& part : parts)
         path /= std::filesystem::path(part);
@@ -274,12 +283,8 @@ OpenFolder::~OpenFolder()
 BeneathResult OpenFolder::open(std::string_view name, std::uintmax_t maxBytes, std::vector<std::byte>* bytes) const
 {
     std::vector<std::string> parts;
-    if (BeneathResult named = partsOf(name, parts); !named.ok())
+    if (BeneathResult named = openableParts(name, problem_, parts); !named.ok())
         return named;
-    if (!problem_.empty())
-        return refused(BeneathRefusal::Unreadable, "in a folder that " + problem_);
-    if (parts.empty())
-        return refused(BeneathRefusal::Folder, "not a regular file (a folder)");
     detail::FileDescriptor file;
     BeneathResult opened;
     if (way_ == BeneathWay::PartByPart || !openWithOpenat2(fd_, parts, file, opened))

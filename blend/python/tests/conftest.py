@@ -9,7 +9,7 @@ import pytest
 def pytest_addoption(parser):
     parser.addoption("--module-dir", help="the folder that holds the package morvane to test")
     parser.addoption("--reference", help="morvane_python_reference, the formulas over whole arrays")
-    parser.addoption("--readme", help="the project's README.md")
+    parser.addoption("--readme", help="the page with the examples, docs/python.md")
     parser.addoption("--wheel", help="the file naming the wheel to install (make_wheel.py's stamp)")
     parser.addoption("--aarch64-wheel", help="the file naming the aarch64 wheel")
     parser.addoption("--aarch64-abi-check", help="morvane_abi_check of the aarch64 build")

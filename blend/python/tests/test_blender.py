@@ -1,7 +1,7 @@
-"""The README's Blender example runs under Debian's `blender -b`, with the wheel
+"""The Blender example of docs/python.md runs under Debian's `blender -b`, with the wheel
 installed by `pip install --target` and found through PYTHONPATH (as Debian's
 Blender runs /usr/bin/python3's version with its site folders), and prints what
-the README says it prints. Skipped without blender."""
+the page says it prints. Skipped without blender."""
 
 import os
 import re

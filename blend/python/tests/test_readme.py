@@ -1,4 +1,4 @@
-"""The README's Python example runs and prints what the README says it prints."""
+"""The Python example of docs/python.md runs and prints what the page says it prints."""
 
 import os
 import re

@@ -56,47 +56,39 @@ void D3d8Device::SetTransform(int32_t transform, const Matrix4& matrix)
 
 void D3d8Device::SetLight(int32_t index, const Light& light)
 {
-    if (index < 0)
-        throw Failure("SetLight: index " + std::to_string(index) + " is negative");
+    CheckLightIndex("SetLight", index);
     const auto native = Same<D3DLIGHT8>(light);
     Check(device_->SetLight(static_cast<DWORD>(index), &native), "SetLight");
 }
 
 void D3d8Device::LightEnable(int32_t index, int16_t enable)
 {
-    if (index < 0)
-        throw Failure("LightEnable: index " + std::to_string(index) + " is negative");
+    CheckLightIndex("LightEnable", index);
     Check(device_->LightEnable(static_cast<DWORD>(index), enable != 0 ? TRUE : FALSE), "LightEnable");
 }
 
 void D3d8Device::Clear(int32_t rectCount, int32_t flags, uint32_t color, float z, int32_t stencil)
 {
-    if (rectCount != 0)
-        throw Failure("Clear: clearing rectangles is not supported");
+    CheckWholeTargetClear(rectCount);
     Check(device_->Clear(0, nullptr, static_cast<DWORD>(flags), color, z, static_cast<DWORD>(stencil)), "Clear");
 }
 
 void D3d8Device::BeginScene()
 {
-    if (inScene_)
-        throw Failure("BeginScene: a scene is already open");
-    Restored();
-    Check(device_->BeginScene(), "BeginScene");
-    inScene_ = true;
+    scene_.Open([this] {
+        Restored();
+        Check(device_->BeginScene(), "BeginScene");
+    });
 }
 
 void D3d8Device::EndScene()
 {
-    if (!inScene_)
-        throw Failure("EndScene: no scene is open");
-    inScene_ = false;
-    Check(device_->EndScene(), "EndScene");
+    scene_.Close([this] { Check(device_->EndScene(), "EndScene"); });
 }
 
 void D3d8Device::Present()
 {
-    if (inScene_)
-        throw Failure("Present: the scene is still open");
+    scene_.RequireClosed("Present");
     if (beforePresent_)
         beforePresent_();
     const HRESULT result = device_->Present(nullptr, nullptr, nullptr, nullptr);
@@ -127,30 +119,14 @@ void D3d8Device::SetMaterial(const Material& material)
 
 void D3d8Device::SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture)
 {
-    if (stage < 0 || stage >= 8)
-        throw Failure("SetTexture: stage " + std::to_string(stage) + " does not exist");
-    IDirect3DTexture8* native = nullptr;
-    if (texture) {
-        auto* ours = dynamic_cast<D3d8Texture*>(texture.get());
-        if (ours == nullptr)
-            throw Failure("SetTexture: the texture does not belong to this platform");
-        native = ours->Native();
-    }
+    CheckTextureStage("SetTexture", stage);
+    IDirect3DTexture8* native = texture ? AsOwn<D3d8Texture>(*texture, "SetTexture", "texture").Native() : nullptr;
     Check(device_->SetTexture(static_cast<DWORD>(stage), native), "SetTexture");
-}
-
-void D3d8Device::RequireScene(const char* operation) const
-{
-    if (!inScene_)
-        throw Failure(std::string(operation) + ": drawing needs an open scene (BeginScene)");
 }
 
 D3d8Device& AsD3d8Device(Device& device, const char* operation)
 {
-    auto* ours = dynamic_cast<D3d8Device*>(&device);
-    if (ours == nullptr)
-        throw Failure(std::string(operation) + ": the device does not belong to this platform");
-    return *ours;
+    return AsOwn<D3d8Device>(device, operation, "device");
 }
 
 }  // namespace platform::d3d8

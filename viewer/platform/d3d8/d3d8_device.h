@@ -5,6 +5,7 @@
 
 #include "platform/d3d8/com_ptr.h"
 #include "platform/graphics.h"
+#include "platform/renderer_checks.h"
 
 #include <d3d8.h>
 
@@ -32,7 +33,7 @@ public:
     void SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture) override;
 
     // Throws Failure outside an open scene.
-    void RequireScene(const char* operation) const;
+    void RequireScene(const char* operation) const { scene_.RequireOpen(operation); }
     IDirect3DDevice8* Native() const { return device_.Get(); }
     int32_t Width() const { return static_cast<int32_t>(parameters_.BackBufferWidth); }
     int32_t Height() const { return static_cast<int32_t>(parameters_.BackBufferHeight); }
@@ -46,7 +47,7 @@ private:
 
     ComPtr<IDirect3DDevice8> device_;
     D3DPRESENT_PARAMETERS parameters_;
-    bool inScene_ = false;
+    SceneBracket scene_;
     std::function<void()> beforePresent_;
 };
 

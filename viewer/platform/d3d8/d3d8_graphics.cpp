@@ -7,6 +7,7 @@
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/hresult.h"
 #include "platform/d3dx_front.h"
+#include "platform/renderer_checks.h"
 
 #include <d3d8.h>
 
@@ -64,10 +65,8 @@ public:
     std::shared_ptr<Device> CreateDevice(int32_t adapter, int32_t deviceType, WindowHandle focusWindow,
         int32_t behaviorFlags, PresentParameters& parameters) override
     {
+        CheckDeviceWindow(reinterpret_cast<WindowHandle>(window_), focusWindow, parameters);
         const auto focus = reinterpret_cast<HWND>(focusWindow);
-        const HWND drawn = parameters.DeviceWindow != 0 ? reinterpret_cast<HWND>(parameters.DeviceWindow) : focus;
-        if (drawn != window_ || (focus != nullptr && focus != window_))
-            throw Failure("CreateDevice: the window is not the one this platform was made for");
         D3DPRESENT_PARAMETERS native = ToNative(parameters);
         if (options_.lockableBackBuffers)
             native.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;

@@ -2,6 +2,7 @@
 // the device's setters write it, the drawing reads it.
 #pragma once
 
+#include "platform/renderer_checks.h"
 #include "platform/types.h"
 
 #include <array>
@@ -14,7 +15,6 @@ namespace platform::gl {
 class GlTexture;
 
 inline constexpr int kMaxActiveLights = 8;
-inline constexpr int kTextureStages = 8;
 
 // Which attributes a vertex array feeds (the position always).
 struct VertexStreams {

@@ -69,8 +69,7 @@ void GlDevice::SetRenderState(int32_t state, int32_t value)
 
 void GlDevice::SetTextureStageState(int32_t stage, int32_t state, int32_t value)
 {
-    if (stage < 0 || stage >= kTextureStages)
-        throw Failure("SetTextureStageState: stage " + std::to_string(stage) + " does not exist");
+    CheckTextureStage("SetTextureStageState", stage);
     StageStates& stageStates = states_.stages[static_cast<std::size_t>(stage)];
     if (state == kTextureStageMagFilter)
         stageStates.magFilter = value;
@@ -96,8 +95,7 @@ void GlDevice::SetTransform(int32_t transform, const Matrix4& matrix)
 
 void GlDevice::SetLight(int32_t index, const Light& light)
 {
-    if (index < 0)
-        throw Failure("SetLight: index " + std::to_string(index) + " is negative");
+    CheckLightIndex("SetLight", index);
     if (light.Type < kLightPoint || light.Type > kLightDirectional)
         throw Failure("SetLight: light type " + std::to_string(light.Type) + " does not exist");
     const Vector3& d = light.Direction;
@@ -110,8 +108,7 @@ void GlDevice::SetLight(int32_t index, const Light& light)
 
 void GlDevice::LightEnable(int32_t index, int16_t enable)
 {
-    if (index < 0)
-        throw Failure("LightEnable: index " + std::to_string(index) + " is negative");
+    CheckLightIndex("LightEnable", index);
     const bool on = enable != 0;
     if (on && !states_.lights[index].enabled) {
         const auto active = std::count_if(
@@ -131,8 +128,7 @@ void GlDevice::LightEnable(int32_t index, int16_t enable)
 
 void GlDevice::Clear(int32_t rectCount, int32_t flags, uint32_t color, float z, int32_t)
 {
-    if (rectCount != 0)
-        throw Failure("Clear: clearing rectangles is not supported");
+    CheckWholeTargetClear(rectCount);
     if ((flags & ~(kClearTarget | kClearZBuffer | kClearStencil)) != 0 || flags == 0)
         throw Failure("Clear: flags " + std::to_string(flags) + " are not valid");
     if ((flags & kClearStencil) != 0)
@@ -158,23 +154,17 @@ void GlDevice::Clear(int32_t rectCount, int32_t flags, uint32_t color, float z, 
 
 void GlDevice::BeginScene()
 {
-    if (inScene_)
-        throw Failure("BeginScene: a scene is already open");
-    inScene_ = true;
+    scene_.Open([] {});
 }
 
 void GlDevice::EndScene()
 {
-    if (!inScene_)
-        throw Failure("EndScene: no scene is open");
-    inScene_ = false;
-    glFlush();
+    scene_.Close([] { glFlush(); });
 }
 
 void GlDevice::Present()
 {
-    if (inScene_)
-        throw Failure("Present: the scene is still open");
+    scene_.RequireClosed("Present");
     PresentLetterboxed(context_->Surface(), backBuffer_);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw Failure("Present: OpenGL error " + std::to_string(error));
@@ -187,21 +177,11 @@ void GlDevice::SetMaterial(const Material& material)
 
 void GlDevice::SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture)
 {
-    if (stage < 0 || stage >= kTextureStages)
-        throw Failure("SetTexture: stage " + std::to_string(stage) + " does not exist");
+    CheckTextureStage("SetTexture", stage);
     std::shared_ptr<GlTexture> ours;
-    if (texture) {
-        ours = std::dynamic_pointer_cast<GlTexture>(texture);
-        if (!ours)
-            throw Failure("SetTexture: the texture does not belong to this platform");
-    }
+    if (texture)
+        ours = std::shared_ptr<GlTexture>(texture, &AsOwn<GlTexture>(*texture, "SetTexture", "texture"));
     states_.textures[static_cast<std::size_t>(stage)] = std::move(ours);
-}
-
-void GlDevice::RequireScene(const char* operation) const
-{
-    if (!inScene_)
-        throw Failure(std::string(operation) + ": drawing needs an open scene (BeginScene)");
 }
 
 void GlDevice::DrawTriangles(
@@ -219,10 +199,7 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const float> vertices, uint32_
 
 GlDevice& AsGlDevice(Device& device, const char* operation)
 {
-    auto* ours = dynamic_cast<GlDevice*>(&device);
-    if (ours == nullptr)
-        throw Failure(std::string(operation) + ": the device does not belong to this platform");
-    return *ours;
+    return AsOwn<GlDevice>(device, operation, "device");
 }
 
 }  // namespace platform::gl

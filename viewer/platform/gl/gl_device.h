@@ -12,6 +12,7 @@
 #include "platform/gl/present_parameters.h"
 #include "platform/gl/triangle_drawing.h"
 #include "platform/graphics.h"
+#include "platform/renderer_checks.h"
 
 #include <memory>
 #include <span>
@@ -40,7 +41,7 @@ public:
     void SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture) override;
 
     // For the meshes and fonts of this device. Each throws Failure outside an open scene.
-    void RequireScene(const char* operation) const;
+    void RequireScene(const char* operation) const { scene_.RequireOpen(operation); }
     void DrawTriangles(const char* operation, GLuint vertexArray, const VertexStreams& streams, uint32_t firstIndex,
         uint32_t indexCount);
     // vertices: x, y (back-buffer pixels), u, v per vertex, six per glyph; clipped to clip.
@@ -63,7 +64,7 @@ private:
     TriangleDrawing triangles_;
     GlyphDrawing glyphs_;
     DeviceStates states_;
-    bool inScene_ = false;
+    SceneBracket scene_;
 };
 
 // The device behind a Device reference; throws Failure (naming operation) when it is not one.

@@ -5,6 +5,7 @@
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_texture.h"
+#include "platform/renderer_checks.h"
 
 #include <string>
 
@@ -39,10 +40,7 @@ public:
             throw Failure("CreateDevice: adapter " + std::to_string(adapter) + " does not exist");
         if (deviceType != kDeviceTypeHardware)
             throw Failure("CreateDevice: device type " + std::to_string(deviceType) + " is not offered");
-        const WindowHandle ours = shared_->window->Handle();
-        const WindowHandle drawn = parameters.DeviceWindow != 0 ? parameters.DeviceWindow : focusWindow;
-        if (drawn != ours || (focusWindow != 0 && focusWindow != ours))
-            throw Failure("CreateDevice: the window is not the one this platform was made for");
+        CheckDeviceWindow(shared_->window->Handle(), focusWindow, parameters);
         if (!shared_->device.expired())
             throw Failure("CreateDevice: the window already has a device");
         std::shared_ptr<Device> device = GlDevice::Create(context_, parameters);

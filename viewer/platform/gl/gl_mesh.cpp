@@ -1,8 +1,6 @@
 #include "platform/gl/gl_mesh.h"
-#include "platform/xfile_mesh_check.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace platform::gl {
@@ -21,13 +19,8 @@ const void* ByteOffset(uint32_t offset)
 
 }  // namespace
 
-GlMesh::GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh) : device_(std::move(device))
+GlMesh::GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh) : XfileMesh(mesh), device_(std::move(device))
 {
-    CheckGeometry(mesh);
-    vertices_ = std::move(mesh.vertices);
-    subsets_ = std::move(mesh.subsets);
-    vertexCount_ = mesh.vertexCount;
-    stride_ = mesh.layout.stride();
     const uint32_t components = mesh.layout.components;
     streams_ = {
         (components & xfile::kNormal) != 0, (components & xfile::kColor) != 0, (components & xfile::kTexCoord) != 0};
@@ -37,11 +30,12 @@ GlMesh::GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh) : device_(std
     indexBuffer_ = MakeBuffer();
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size()), vertices_.data(), GL_DYNAMIC_DRAW);
+    const std::vector<std::byte>& vertices = Vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
         mesh.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(stride_);
+    const auto stride = static_cast<GLsizei>(Stride());
     glEnableVertexAttribArray(kPositionAttribute);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride, ByteOffset(0));
     // A missing stream reads the attribute's constant value: no normal lights nothing.
@@ -75,56 +69,20 @@ GlMesh::GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh) : device_(std
         throw Failure("LoadMeshFromX: OpenGL error " + std::to_string(error));
 }
 
-int32_t GlMesh::GetNumVertices() noexcept
+void GlMesh::RequireScene(const char* operation) const
 {
-    return static_cast<int32_t>(vertexCount_);
+    device_->RequireScene(operation);
 }
 
-int32_t GlMesh::GetNumBytesPerVertex() noexcept
+void GlMesh::DrawTriangles(uint32_t firstTriangle, uint32_t triangleCount)
 {
-    return static_cast<int32_t>(stride_);
+    device_->DrawTriangles("DrawSubset", vertexArray_.get(), streams_, firstTriangle * 3, triangleCount * 3);
 }
 
-void GlMesh::DrawSubset(int32_t subset)
+int32_t GlMesh::StoreVertices(uint32_t offset, uint32_t size, const void* source) noexcept
 {
-    device_->RequireScene("DrawSubset");
-    // As with an attribute id that no face carries: nothing to draw.
-    if (subset < 0 || static_cast<std::size_t>(subset) >= subsets_.size())
-        return;
-    const xfile::Subset& faces = subsets_[static_cast<std::size_t>(subset)];
-    if (faces.triangleCount == 0)
-        return;
-    device_->DrawTriangles(
-        "DrawSubset", vertexArray_.get(), streams_, faces.firstTriangle * 3, faces.triangleCount * 3);
-}
-
-bool GlMesh::InRange(int32_t offset, int32_t size, const void* pointer) const noexcept
-{
-    if (offset < 0 || size < 0)
-        return false;
-    if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) > vertices_.size())
-        return false;
-    return size == 0 || pointer != nullptr;
-}
-
-int32_t GlMesh::ReadVertexData(int32_t offset, int32_t size, int32_t, void* destination) noexcept
-{
-    if (!InRange(offset, size, destination))
-        return kErrorInvalidCall;
-    if (size > 0)
-        std::memcpy(destination, vertices_.data() + offset, static_cast<std::size_t>(size));
-    return kResultOk;
-}
-
-int32_t GlMesh::WriteVertexData(int32_t offset, int32_t size, int32_t, const void* source) noexcept
-{
-    if (!InRange(offset, size, source))
-        return kErrorInvalidCall;
-    if (size == 0)
-        return kResultOk;
-    std::memcpy(vertices_.data() + offset, source, static_cast<std::size_t>(size));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
-    glBufferSubData(GL_ARRAY_BUFFER, offset, size, vertices_.data() + offset);
+    glBufferSubData(GL_ARRAY_BUFFER, offset, size, source);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return kResultOk;
 }

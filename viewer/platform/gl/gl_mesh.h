@@ -1,34 +1,27 @@
-// A mesh from a .x file in GL vertex and index buffers, with a CPU copy of
-// its vertices for reads and writes; and the material buffer of its load.
+// A mesh from a .x file in GL vertex and index buffers, one vertex array;
+// XfileMesh keeps the CPU copy of its vertices for reads and the subsets.
 #pragma once
 
 #include "platform/gl/gl_device.h"
+#include "platform/xfile_mesh.h"
+
 #include <xfile/xfile.h>
 
 #include <memory>
-#include <vector>
 
 namespace platform::gl {
 
-class GlMesh final : public Mesh {
+class GlMesh final : public XfileMesh {
 public:
     // Throws Failure when the mesh's indices or subsets do not fit its vertices.
     GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh);
 
-    int32_t GetNumVertices() noexcept override;
-    int32_t GetNumBytesPerVertex() noexcept override;
-    void DrawSubset(int32_t subset) override;
-    int32_t ReadVertexData(int32_t offset, int32_t size, int32_t flags, void* destination) noexcept override;
-    int32_t WriteVertexData(int32_t offset, int32_t size, int32_t flags, const void* source) noexcept override;
-
 private:
-    bool InRange(int32_t offset, int32_t size, const void* pointer) const noexcept;
+    void RequireScene(const char* operation) const override;
+    void DrawTriangles(uint32_t firstTriangle, uint32_t triangleCount) override;
+    int32_t StoreVertices(uint32_t offset, uint32_t size, const void* source) noexcept override;
 
     std::shared_ptr<GlDevice> device_;  // declared first: the context outlives the buffers
-    std::vector<std::byte> vertices_;
-    std::vector<xfile::Subset> subsets_;
-    uint32_t vertexCount_ = 0;
-    uint32_t stride_ = 0;
     VertexStreams streams_;
     VertexArray vertexArray_;
     Buffer vertexBuffer_;

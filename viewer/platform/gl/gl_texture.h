@@ -1,26 +1,25 @@
-// A texture loaded from an image file (BMP, PNG, JPEG, TGA) with its mip chain.
+// A texture holding the levels that DecodeTexture made of an image file (BMP, PNG, JPEG, TGA).
 #pragma once
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_objects.h"
 #include "platform/graphics.h"
+#include "platform/texture_pixels.h"
 
-#include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace platform::gl {
 
 class GlTexture final : public Texture {
 public:
-    // An image file's bytes (name stands for them in messages). mipLevels kD3DXDefault or 0: the
-    // full chain; colorKey 0: none, else that ARGB colour becomes transparent black. The size is
-    // checked before the decode. Throws Failure naming the file and the reason.
-    // The texture keeps the device's context, not the device.
-    static std::shared_ptr<GlTexture> FromMemory(const std::shared_ptr<GlDevice>& device,
-        std::span<const std::byte> bytes, const std::string& name, int32_t mipLevels, uint32_t colorKey);
+    // What the device takes: GL_MAX_TEXTURE_SIZE a side, any size.
+    static TextureLimits LimitsOf(GlDevice& device);
+    // One level of the texture (RGBA8) for each of pixels' levels. Throws Failure naming the file
+    // (name) on an OpenGL error. The texture keeps the device's context, not the device.
+    static std::shared_ptr<GlTexture> FromPixels(
+        const std::shared_ptr<GlDevice>& device, const TexturePixels& pixels, const std::string& name);
 
     GLuint Name() const { return name_.get(); }
     int32_t Width() const { return width_; }

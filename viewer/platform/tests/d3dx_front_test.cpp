@@ -1,6 +1,7 @@
 // The utility object's front on a stand-in renderer: its checks refuse before
 // the renderer is asked, and what passes them reaches the renderer as given.
 #include "platform/d3dx_front.h"
+#include "platform/tests/failure_of.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +102,6 @@ private:
     Device& own_;
     std::vector<std::string>& asked_;
 };
-
-std::string FailureOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
 
 class D3dxFrontTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 """--keyframes FILE.glb within the import's budget, as keyframe-gen --from-gltf
-is: 64 bytes per byte of the file and 32 MiB more (tools/gltf/import_budget.h).
+is: 64 bytes per byte of the file and 32 MiB more (gltf/include/gltf/import_budget.h).
 The viewer makes its key frames one pose at a time, so that its peak memory
 while it loads a large valid file stays within the file's budget; a file whose
 loaded key frames would pass it is refused before any window opens, with one
@@ -13,7 +13,7 @@ from ..program_folder import is_library
 from ..steps import end_with_click, watch_loading
 from ..viewer import LoggedViewer, check_one_error_line, check_stderr_lines, run_without_window
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools", "gltf",
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "gltf",
                                 "fuzz"))
 from make_hostile import Builder, million_vertices  # noqa: E402
 

@@ -1,0 +1,25 @@
+// The import's fit: the scale and centre that put the whole set inside our
+// gull's bounding box (which the camera has in view from every point of its
+// orbit), from the bounding box of every pose in the viewer's frame.
+#pragma once
+
+#include "frame.h"
+#include "import_geometry.h"
+#include "import_track.h"
+
+#include <tiny_gltf.h>
+
+namespace keyframes::gltf {
+
+// A position p of the viewer's frame goes to (p - from) * scale + the gull's centre.
+struct PoseFit {
+    double scale = 1;
+    Vec3d from {};
+};
+
+// The first pass over the poses, each pose's positions dropped as soon as
+// they are in the box. Throws ImportError when the set has no extent.
+PoseFit fitPoses(const tinygltf::Model& model, int mesh, const MeshGeometry& geometry, const KeyFrameWeights& poses,
+    const Mat4& world);
+
+}  // namespace keyframes::gltf

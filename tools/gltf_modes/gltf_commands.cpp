@@ -1,0 +1,186 @@
+#include "gltf_modes/gltf_commands.h"
+
+#include "check/keyframe_check.h"
+#include "gltf_modes/output_files.h"
+#include "model/gull_model.h"
+#include <gltf/gltf_export.h>
+#include <gltf/import_budget.h>
+#include <gltf/keyframe_times.h>
+#include <gltf/reference_size.h>
+#include <keyset/files.h>
+#include <keyset/texture_path.h>
+#include <xfile/file_bytes.h>
+
+#include <ostream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace keyframes::gltf {
+
+std::string gltfHelp()
+{
+    const ReferenceBox& box = gullReferenceBox();
+    std::ostringstream text;
+    text.precision(4);
+    text << "--from-gltf:\n"
+            "      Writes the 13 key-frame files from a glTF 2.0 morph-target animation: mesh N\n"
+            "      (default: the first with morph targets whose weights an animation plays) under\n"
+            "      animation N (default: the first that plays them), STEP, LINEAR or CUBICSPLINE,\n"
+            "      sampled at the viewer's key-frame times (0, "
+         << keyFrameTimeMs(1) << ", ... " << keyFrameTimeMs(keyset::kFileCount - 1) << " ms of its " << kCycleMs
+         << " ms cycle)\n"
+            "      spread over the animation from 0 to its last key. Each pose is the weighted\n"
+            "      targets on the base mesh, moved by its node's transform; normals renormalised\n"
+            "      to our gull's length, "
+         << kNormalLength
+         << ", with which the viewer lights them as it lights the gull.\n"
+            "      Frame: glTF's right-handed y-up frame, facing +Z, becomes the viewer's\n"
+            "      left-handed z-up one, facing +x: x = Z, y = -X, z = Y; the front faces stay\n"
+            "      in front. Size: the whole set is scaled by one factor and moved so that its\n"
+            "      bounding box over all 13 poses is centred on our gull's ("
+         << box.centre[0] << ", " << box.centre[1] << ", " << box.centre[2]
+         << ")\n"
+            "      and as large as fits inside it ("
+         << box.extent[0] << " x " << box.extent[1] << " x " << box.extent[2]
+         << "), a box that the viewer's\n"
+            "      camera has in view all round. Base colour factors become diffuse\n"
+            "      colours; base colour textures are written beside the files as PNG.\n"
+            "      Refused, with exit status 1 and nothing written: a mesh without morph targets,\n"
+            "      a skinned mesh, primitives that cannot be merged into one mesh.\n"
+            "      FILE must be a regular file of at most "
+         << xfile::sizeText(kMaxInputBytes)
+         << "; its buffer and image URIs are\n"
+            "      read only from inside its folder, as regular files (no absolute path, no ..\n"
+            "      that leads out, no symbolic link, nothing from the working folder). The import\n"
+            "      may take "
+         << kBudgetPerInputByte << " bytes of memory and work per byte of input, and " << xfile::sizeText(kBudgetBase)
+         << " more; a\n"
+            "      file that needs more is refused.\n"
+            "--to-gltf:\n"
+            "      Writes the key-frame set in DIR (one that keyframe-check passes) as one glTF 2.0\n"
+            "      binary: frame 00 is the mesh, each further frame a morph target, and a LINEAR\n"
+            "      animation of the weights passes through every frame at its time of the "
+         << kCycleMs / 1000
+         << " s cycle.\n"
+            "      Materials and textures (as PNG) go with it. OUT.glb is written whole (a\n"
+            "      temporary file beside it, renamed over it). Refused, with exit status 1 and\n"
+            "      nothing written: an OUT.glb that is there but is not a regular file (a folder,\n"
+            "      a device such as /dev/null, a FIFO), a symbolic link (not written through:\n"
+            "      name the file itself), one of the files of DIR it is made from (under any name).\n";
+    return text.str();
+}
+
+int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
+    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
+{
+    OutputOptions writing = output;
+    if (!writing.waiting)
+        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    SetOutput set(outdir, writing);
+    if (std::string problem = set.begin(); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    // Each piece goes to disk as it comes and is dropped: one frame's bytes at a time.
+    int written = 0;
+    ImportSink sink;
+    sink.pose = [&](int keyFrame, const xfile::SourceMesh& pose) -> std::string {
+        const std::string name = keyset::fileName(keyFrame);
+        const std::vector<std::byte> bytes = xfile::writeMemory(pose, xfile::Format::Text);
+        if (bytes.empty())
+            return (outdir / name).string() + ": cannot be written: " + xfile::validate(pose);
+        if (std::string problem = set.add(name, bytes); !problem.empty())
+            return problem;
+        ++written;
+        return {};
+    };
+    sink.texture = [&](OutputFile texture) -> std::string {
+        if (std::string problem = set.add(texture.name, texture.bytes); !problem.empty())
+            return problem;
+        ++written;
+        return {};
+    };
+    std::vector<std::string> notes;
+    const std::string problem =
+        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
+    if (!problem.empty()) {
+        set.abandon();
+        for (const std::string& note : notes)
+            err << "keyframe-gen: " << file.string() << ": " << note << "\n";
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    if (std::string failed = set.commit(); !failed.empty()) {
+        set.abandon();
+        err << "keyframe-gen: " << failed << "\n";
+        return 1;
+    }
+    for (const std::string& note : notes)
+        out << file.string() << ": " << note << "\n";
+    out << "wrote " << written << " files into " << outdir.string() << "\n";
+    return 0;
+}
+
+namespace {
+
+// The files that the export of `folder` reads: the key frames and the
+// textures that frame 00's materials name, where the viewer looks for them.
+std::vector<std::filesystem::path> exportInputs(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files = viewerFilesIn(folder);
+    const xfile::ReadResult base = xfile::readFile(files.front());
+    if (base.ok()) {
+        for (const xfile::Material& material : base.mesh.materials) {
+            if (material.textureFilename.empty())
+                continue;
+            const keyset::TextureLocation location =
+                keyset::locateTexture(folder.string() + "/", material.textureFilename);
+            if (location.ok())
+                files.emplace_back(location.path);
+        }
+    }
+    return files;
+}
+
+// Why `glb` may not be written, when it is one of the export's own inputs.
+std::string refuseAnInput(const std::filesystem::path& folder, const std::filesystem::path& glb)
+{
+    struct stat target;
+    if (::stat(glb.c_str(), &target) != 0)
+        return {};
+    for (const std::filesystem::path& input : exportInputs(folder)) {
+        struct stat status;
+        if (::stat(input.c_str(), &status) == 0 && status.st_dev == target.st_dev && status.st_ino == target.st_ino)
+            return glb.string() + ": is " + input.string() + ", one of the files it would be made from; not written";
+    }
+    return {};
+}
+
+}  // namespace
+
+int exportCommand(const std::filesystem::path& folder, const std::filesystem::path& glb, std::ostream& out,
+    std::ostream& err, const OutputOptions& output)
+{
+    if (std::string problem = refuseAnInput(folder, glb); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    std::vector<std::byte> bytes;
+    if (std::string problem = exportGltf(folder, fitToPlay, bytes); !problem.empty()) {
+        err << "keyframe-gen: " << problem << (problem.back() == '\n' ? "" : "\n");
+        return 1;
+    }
+    // Once more, now that the set is read: a file may have been put in its place meanwhile.
+    if (std::string problem = refuseAnInput(folder, glb); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    if (std::string problem = writeFileWhole(glb, bytes, output); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    out << "wrote " << glb.string() << " (" << bytes.size() << " bytes)\n";
+    return 0;
+}
+
+}  // namespace keyframes::gltf
