@@ -124,18 +124,27 @@ enum class WordShape { Any, Integer, Plain };
 //
 // With WordShape::Integer the parse is the same up to the end of the integer
 // digits and goes no further: it gives the same word as the full parse where
-// that is an integer of 1 to 19 digits without a '-', and nothing (end nullptr) otherwise,
-// which then says only that the word is no such integer, not that it is no
-// number word; the full parse tells what it is. WordShape::Plain is the same
-// for words of 1 to 19 digits with or without a '.' and with no exponent.
+// that is 1 to 19 digits and nothing else, no sign either, and nothing (end
+// nullptr) otherwise, which then says only that the word is no such integer,
+// not that it is no number word; the full parse tells what it is. Counts and
+// indices are written so, and a sign stepped over would put a compare of the
+// first byte before every load of the digits: each value's start hangs on the
+// end of the one before, so that latency adds up over the whole file, while a
+// branch that leaves at a sign is predicted. WordShape::Plain is the same for
+// words of 1 to 19 digits with or without a '.' and with no exponent.
 template <WordShape shape = WordShape::Any>
 [[gnu::always_inline]] inline NumberWord parseNumberWord(const char* p, const char* end)
 {
     using namespace text_chars;
-    // Integers are taken for counts and indices, which a '-' rules out.
-    const bool negative = shape != WordShape::Integer && *p == '-';
-    if (negative || *p == '+')
-        ++p;
+    bool negative = false;
+    if constexpr (shape == WordShape::Integer) {
+        if (*p == '+' || *p == '-')
+            return {};
+    } else {
+        negative = *p == '-';
+        if (negative || *p == '+')
+            ++p;
+    }
     const char* const first = p;
     uint64_t mantissa = 0;
     p = readDigits(p, end, mantissa);

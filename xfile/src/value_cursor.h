@@ -139,8 +139,8 @@ private:
     {
         if (const uint32_t at = takeListItem(TokenKind::IntegerList); at != kNone)
             return {integerItem(doc_.stream, at), at};
-        // Integers of up to 19 digits, as counts and indices are written, are
-        // taken here; anything else is parsed in full the long way, and refused there.
+        // Digits alone, up to 19, as counts and indices are written, are taken
+        // here; anything else is parsed in full the long way, and refused there.
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
             const NumberWord word = parseNumberWord<WordShape::Integer>(text_.data() + at, text_.data() + text_.size());
             if (word.end && word.mantissa <= UINT32_MAX) {

@@ -130,7 +130,7 @@ TEST(NumberWord, DigitsAtEveryPlace)
 
 // The shapes of word that the cursor parses on its common way give the full
 // parse's word where it is of that shape, and nothing otherwise: integers of up
-// to 19 digits and no '-' for counts and indices, words of up to 19 digits with
+// to 19 digits and no sign for counts and indices, words of up to 19 digits with
 // or without a '.' and no exponent for floats.
 template <WordShape shape>
 void expectAgreesWithTheFullParse(const std::string& text)
@@ -139,7 +139,7 @@ void expectAgreesWithTheFullParse(const std::string& text)
     const NumberWord full = parsed(text, length);
     const NumberWord word = parseNumberWord<shape>(text.data(), text.data() + text.size());
     const bool ofTheShape = full.end && full.digits <= 19 &&
-        (shape == WordShape::Integer ? full.integer && !full.negative
+        (shape == WordShape::Integer ? full.integer && text[0] != '+' && text[0] != '-'
                                      : text.substr(0, length).find_first_of("eE") == std::string::npos);
     if (!ofTheShape) {
         EXPECT_EQ(word.end, nullptr) << text;
