@@ -15,6 +15,7 @@
 #include "number_word.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -81,7 +82,9 @@ inline bool plainFloat(const NumberWord& word, float& result)
     float f = 0;
     if (!roundsOnce(nearest, f))
         return false;
-    result = word.negative ? -f : f;
+    // The sign put in as a bit: a branch on it would be mispredicted half the
+    // time, for the signs of a mesh's coordinates and normals follow no pattern.
+    result = std::bit_cast<float>(std::bit_cast<uint32_t>(f) | static_cast<uint32_t>(word.negative) << 31);
     return true;
 #else
     // Extended-precision arithmetic (x87) would round twice.
