@@ -147,23 +147,37 @@ template <WordShape shape = WordShape::Any>
     }
     const char* const first = p;
     uint64_t mantissa = 0;
-    p = readDigits(p, end, mantissa);
-    const char* const integerEnd = p;
-    const auto integerDigits = static_cast<size_t>(integerEnd - first);
     if constexpr (shape == WordShape::Integer) {
+        p = readDigits(p, end, mantissa);
+        const auto integerDigits = static_cast<size_t>(p - first);
         if ((p == end || endsWord(*p)) && integerDigits - 1 < 19)
             return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
         return {};
     }
+    const char* integerEnd = nullptr;
     size_t fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionStart = p + 1;
-        p = readDigits(fractionStart, end, mantissa);
-        fraction = static_cast<size_t>(p - fractionStart);
-    } else if ((p == end || endsWord(*p)) && integerDigits - 1 < 19) {  // an integer of 1 to 19 digits
-        return {p, mantissa, 0, static_cast<uint32_t>(integerDigits), negative, false, true};
+    if (end - p >= 2 && static_cast<unsigned char>(*p - '0') < 10 && p[1] == '.') [[likely]] {
+        // One digit and a point, as most coordinates of a mesh are written
+        // ("-3.59", "0.99"): the fraction is read from where it must start,
+        // not from where the integer's digits are found to stop, so that its
+        // load waits for nothing. Each word's end is where the next word's
+        // search starts, and that latency adds up over the whole file.
+        mantissa = static_cast<uint64_t>(*p - '0');
+        integerEnd = p + 1;
+        p = readDigits(p + 2, end, mantissa);
+        fraction = static_cast<size_t>(p - (integerEnd + 1));
+    } else {
+        p = readDigits(p, end, mantissa);
+        integerEnd = p;
+        if (p < end && *p == '.') {
+            const char* const fractionStart = p + 1;
+            p = readDigits(fractionStart, end, mantissa);
+            fraction = static_cast<size_t>(p - fractionStart);
+        } else if ((p == end || endsWord(*p)) && static_cast<size_t>(p - first) - 1 < 19) {  // 1 to 19 digits
+            return {p, mantissa, 0, static_cast<uint32_t>(p - first), negative, false, true};
+        }
     }
-    const size_t digits = integerDigits + fraction;
+    const size_t digits = static_cast<size_t>(integerEnd - first) + fraction;
     if constexpr (shape == WordShape::Plain) {
         if ((p == end || endsWord(*p)) && digits - 1 < 19)
             return {p, mantissa, -static_cast<int64_t>(fraction), static_cast<uint32_t>(digits), negative, false,
