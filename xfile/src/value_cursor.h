@@ -64,8 +64,7 @@ public:
             const NumberWord word = parseNumberWord<WordShape::Plain>(text_.data() + at, text_.data() + text_.size());
             // Where plainFloat cannot tell the float, the long way parses the word again.
             if (float f = 0; word.end && plainFloat<WordShape::Plain>(word, f)) {
-                pos_ = static_cast<size_t>(word.end - text_.data());
-                took(static_cast<uint32_t>(at));
+                tookText(at, word.end);
                 return f;
             }
         }
@@ -91,6 +90,12 @@ private:
         --runLeft_;
         ++decoded_;
         last_ = where;
+    }
+    // The text word from `at` to `end`, taken: reading goes on after it.
+    void tookText(size_t at, const char* end)
+    {
+        pos_ = static_cast<size_t>(end - text_.data());
+        took(static_cast<uint32_t>(at));
     }
     // The next item of the binary list being read, taken; its offset.
     uint32_t takeNextListItem()
@@ -129,8 +134,7 @@ private:
     {
         const NumberWord word = parseNumberWord(text_.data() + at, text_.data() + text_.size());
         if (word.end) {
-            pos_ = static_cast<size_t>(word.end - text_.data());
-            took(static_cast<uint32_t>(at));
+            tookText(at, word.end);
         }
         return word;
     }
@@ -144,8 +148,7 @@ private:
         if (const size_t at = plainTextStart(); at != std::string_view::npos) {
             const NumberWord word = parseNumberWord<WordShape::Integer>(text_.data() + at, text_.data() + text_.size());
             if (word.end && word.mantissa <= UINT32_MAX) {
-                pos_ = static_cast<size_t>(word.end - text_.data());
-                took(static_cast<uint32_t>(at));
+                tookText(at, word.end);
                 return {static_cast<uint32_t>(word.mantissa), static_cast<uint32_t>(at)};
             }
         }
