@@ -11,8 +11,9 @@ namespace shell {
 struct CommandLine {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Run;
-    ViewerOptions options;  // for Run
-    std::string problem;    // for Refuse: what is wrong, for a line on standard error
+    ViewerOptions options;       // for Run
+    std::string problem;         // for Refuse: what is wrong, for a line on standard error
+    std::string keyFramesGiven;  // the --keyframes value as given, for the lines about it
 };
 
 // Parses with getopt_long. A --keyframes folder must exist; it is made

@@ -46,6 +46,7 @@ def main():
     parser.add_argument("--zip", help="the Windows zip, for the zip scenario")
     parser.add_argument("--gltf", help="the glTF file of the gltf scenario (default: the gull, exported)")
     parser.add_argument("--vertices", type=int, help="the vertex count the gltf scenario's overlay shows")
+    parser.add_argument("--tools", help="the native build's program folder (keyframe-gen), for the gltf scenario under Wine")
     args = parser.parse_args()
     args.wine = None
     if args.gltf and not os.path.exists(args.gltf):

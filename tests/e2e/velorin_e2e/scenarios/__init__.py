@@ -35,4 +35,4 @@ SCENARIOS = {
 
 # The scenarios of the Windows build under Wine (--wine-prefix).
 WINE_SCENARIOS = {"run", "no-morvane", "missing-keyframe", "corrupt-keyframe", "corrupt-first-keyframe", "zip",
-                  "interrupt"}
+                  "interrupt", "gltf"}

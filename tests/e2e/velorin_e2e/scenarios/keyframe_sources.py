@@ -36,7 +36,7 @@ def scenario_installed(prefix, display, _args):
     on the key frames of share/velorin, unless the caller names another folder."""
     launcher = os.path.join(prefix, "bin", "velorin")
     code, _, stderr = run_without_window(launcher, ["--keyframes", "no/such/folder"], dict(os.environ))
-    check(code == 2 and "--keyframes no/such/folder: no such folder" in stderr,
+    check(code == 2 and "--keyframes no/such/folder: no such file or folder" in stderr,
           "velorin --keyframes no/such/folder: status %d, %r" % (code, stderr))
     viewer = Viewer(os.path.join(prefix, "bin"), display, program="velorin")
     try:
@@ -58,24 +58,30 @@ def scenario_gltf(folder, display, args):
     gltf = os.path.abspath(args.gltf) if args.gltf else None  # the viewer runs in another folder
     if not gltf:
         gltf = os.path.join(work, "gull.glb")
-        subprocess.run([os.path.join(args.bin, "keyframe-gen"), "--to-gltf", folder, gltf], check=True,
+        # Under Wine the exporter is the native build's (--tools).
+        subprocess.run([os.path.join(args.tools or args.bin, "keyframe-gen"), "--to-gltf", folder, gltf], check=True,
                        stdout=subprocess.DEVNULL)
     # The program alone: no key frames of its own.
     for name in os.listdir(folder):
-        if name != "Velorin" and not is_library(name):
+        if name not in ("Velorin", "Velorin.exe") and not is_library(name):
             os.remove(os.path.join(folder, name))
 
     broken = os.path.join(work, "broken.glb")
     with open(broken, "wb") as f:
         f.write(b"glTF\x02\x00\x00\x00\xff\xff\xff\x7f")
     no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    status, out, err = run_without_window(os.path.join(folder, "Velorin"), ["--keyframes", broken], no_display)
+    if args.wine:
+        # Wine gives the program the Unix name as it is; the program names the file by its Windows path.
+        status, out, err = run_without_window("wine", [os.path.join(folder, "Velorin.exe"), "--keyframes", broken],
+                                              args.wine.env(no_display))
+    else:
+        status, out, err = run_without_window(os.path.join(folder, "Velorin"), ["--keyframes", broken], no_display)
     log("broken.glb: status %d, stderr %r" % (status, err))
     check(status == 1, "broken.glb: exit status %d, not 1" % status)
     check_one_error_line(err, "broken.glb")
-    check(broken in err, "broken.glb: the line does not name the file: %r" % err)
+    check((os.path.basename(broken) if args.wine else broken) in err, "broken.glb: the line does not name the file: %r" % err)
 
-    viewer = LoggedViewer(folder, display, args=["--keyframes", gltf])
+    viewer = LoggedViewer(folder, display, args=["--keyframes", gltf], wine=args.wine)
     try:
         loading, _ = watch_loading(viewer, display)
         log("loading lines seen: %r" % loading)
