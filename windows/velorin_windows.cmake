@@ -139,6 +139,12 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
            COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py gltf
                    --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --tools $<TARGET_FILE_DIR:keyframe-gen>)
   set_tests_properties(e2e.win32.gltf PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
+  # A user's set of 200,704 vertices, whose count widens the overlay line's rectangle (GDI's measure).
+  add_test(NAME e2e.win32.gltf-wide-count
+           COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py gltf-wide-count
+                   --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX})
+  set_tests_properties(e2e.win32.gltf-wide-count PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 900
+                                                            LABELS "e2e;cross;wine")
 else()
   add_test(NAME e2e.win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 end-to-end tests skipped: Xvfb, xdotool, xwd, convert, tesseract, matchbox-window-manager or xprop is missing")
