@@ -16,8 +16,8 @@ struct CommandLine {
     std::string keyFramesGiven;  // the --keyframes value as given, for the lines about it
 };
 
-// Parses with getopt_long. A --keyframes folder must exist; it is made
-// absolute, without a trailing separator.
+// Parses with getopt_long. A --keyframes folder or regular file must exist (what
+// the file is, its content tells later); it is made absolute, without a trailing separator.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 std::string UsageText();
