@@ -39,7 +39,7 @@ ExternalProject_Add(velorin_windows
 # morvane_win32 (DEPENDS: its configure step follows morvane_win32's last one).
 include(${PROJECT_SOURCE_DIR}/blend/cmake/sub_build_inputs.cmake)
 morvane_sub_build_inputs(velorin_windows ${PROJECT_SOURCE_DIR}/windows ${PROJECT_SOURCE_DIR}/keyset
-  ${PROJECT_SOURCE_DIR}/xfile ${PROJECT_SOURCE_DIR}/viewer ${PROJECT_SOURCE_DIR}/blend/cmake
+  ${PROJECT_SOURCE_DIR}/xfile ${PROJECT_SOURCE_DIR}/gltf ${PROJECT_SOURCE_DIR}/viewer ${PROJECT_SOURCE_DIR}/blend/cmake
   ${PROJECT_SOURCE_DIR}/blend/include ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The key frames and the texture, written by the native generator beside the Windows program.
@@ -134,6 +134,17 @@ if(VELORIN_XVFB AND VELORIN_XDOTOOL AND VELORIN_XWD AND VELORIN_CONVERT AND VELO
       FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
   endforeach()
   set_property(TEST e2e.win32.zip APPEND PROPERTY FIXTURES_REQUIRED win32_zip)
+  # --keyframes FILE.glb: the gull as keyframe-gen --to-gltf exports it, imported by Velorin.exe.
+  add_test(NAME e2e.win32.gltf
+           COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py gltf
+                   --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX} --tools $<TARGET_FILE_DIR:keyframe-gen>)
+  set_tests_properties(e2e.win32.gltf PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 900 LABELS "e2e;cross;wine")
+  # A user's set of 200,704 vertices, whose count widens the overlay line's rectangle (GDI's measure).
+  add_test(NAME e2e.win32.gltf-wide-count
+           COMMAND ${VELORIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/run_scenario.py gltf-wide-count
+                   --bin ${VELORIN_WINDOWS_BIN} --wine-prefix ${VELORIN_WINE_PREFIX})
+  set_tests_properties(e2e.win32.gltf-wide-count PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 900
+                                                            LABELS "e2e;cross;wine")
 else()
   add_test(NAME e2e.win32.skipped
            COMMAND ${CMAKE_COMMAND} -E echo "win32 end-to-end tests skipped: Xvfb, xdotool, xwd, convert, tesseract, matchbox-window-manager or xprop is missing")

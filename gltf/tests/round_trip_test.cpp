@@ -142,6 +142,34 @@ TEST_F(GullRoundTrip, MaterialsAndTextureComeBack)
     EXPECT_EQ(imported.pixels, original.pixels);
 }
 
+// The text of what the poses share, formatted once, writes each pose's file in the bytes of the
+// whole writer: for the gull as keyframe-gen makes it and for the import of its .glb; and the files
+// that keyframe-gen --from-gltf wrote are those bytes.
+TEST_F(GullRoundTrip, FilesWrittenWithTheSharedTextAreTheWholeWritersBytes)
+{
+    ImportedSet imported;
+    ASSERT_EQ(importGltf(path("gull.glb"), {}, imported), "");
+    ASSERT_EQ(imported.poses.size(), static_cast<size_t>(keyset::kFileCount));
+    std::vector<xfile::SourceMesh> gull;
+    for (int pose = 0; pose < kPoseCount; ++pose)
+        gull.push_back(buildGullPose(pose));
+    for (const auto& [what, poses] : {std::pair {"the gull", &gull}, std::pair {"the import", &imported.poses}}) {
+        SCOPED_TRACE(what);
+        const xfile::TextMeshTail tail(poses->front());
+        ASSERT_EQ(tail.problem(), "");
+        ASSERT_FALSE(poses->front().normals.empty());
+        ASSERT_FALSE(poses->front().materials.empty());
+        for (size_t k = 0; k < poses->size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<std::byte> whole = xfile::writeMemory((*poses)[k], xfile::Format::Text);
+            EXPECT_EQ(xfile::writeMemory((*poses)[k], tail), whole);
+            if (poses == &imported.poses) {
+                EXPECT_EQ(readAll(path("again") / keyset::fileName(static_cast<int>(k))), whole);
+            }
+        }
+    }
+}
+
 TEST_F(GullRoundTrip, TheAnimationPassesThroughEveryKeyFrameAtTheViewersTime)
 {
     tinygltf::Model model;

@@ -11,6 +11,7 @@
 #include <keyset/texture_path.h>
 #include <xfile/file_bytes.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
@@ -83,12 +84,16 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
     }
     // Each piece goes to disk as it comes and is dropped: one frame's bytes at a time.
     int written = 0;
+    // The poses differ only in their vertices: the text of the rest is formatted once, from the first.
+    std::optional<xfile::TextMeshTail> shared;
     ImportSink sink;
     sink.pose = [&](int keyFrame, const xfile::SourceMesh& pose) -> std::string {
         const std::string name = keyset::fileName(keyFrame);
-        const std::vector<std::byte> bytes = xfile::writeMemory(pose, xfile::Format::Text);
+        if (!shared)
+            shared.emplace(pose);
+        const std::vector<std::byte> bytes = xfile::writeMemory(pose, *shared);
         if (bytes.empty())
-            return (outdir / name).string() + ": cannot be written: " + xfile::validate(pose);
+            return (outdir / name).string() + ": cannot be written: " + xfile::validate(pose, *shared);
         if (std::string problem = set.add(name, bytes); !problem.empty())
             return problem;
         ++written;

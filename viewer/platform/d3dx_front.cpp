@@ -34,6 +34,11 @@ public:
         drawable.Draw(argb, text, rect);
     }
 
+    int32_t TextWidth(Font& font, std::string_view text) override
+    {
+        return AsOwn<DrawableFont>(font, "TextWidth", "font").Width(text);
+    }
+
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         backEnd_->RequireOwnDevice(device, "LoadMeshFromX");

@@ -23,6 +23,8 @@ class DrawableFont : public Font {
 public:
     // One line, top-left aligned in rect, clipped to it. Needs an open scene.
     virtual void Draw(uint32_t argb, std::string_view text, const TextRect& rect) = 0;
+    // How far right of the rectangle's Left Draw's pixels of the text reach.
+    virtual int32_t Width(std::string_view text) = 0;
 };
 
 // What a renderer makes for the utility object. Each throws Failure (naming the

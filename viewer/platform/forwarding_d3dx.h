@@ -25,6 +25,8 @@ public:
         inner_->DrawText(font, argb, text, rect, format);
     }
 
+    int32_t TextWidth(Font& font, std::string_view text) override { return inner_->TextWidth(font, text); }
+
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         return inner_->LoadMeshFromX(path, options, device);

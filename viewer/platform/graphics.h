@@ -111,6 +111,9 @@ public:
     virtual std::shared_ptr<Font> CreateFont(Device& device, const FontHandle& font) = 0;
     // One line, top-left aligned in rect, clipped to it, never wrapped. format kTextFormatTopLeft.
     virtual void DrawText(Font& font, uint32_t argb, std::string_view text, TextRect& rect, int32_t format) = 0;
+    // How many pixels right of its rectangle's Left the text reaches, drawn as DrawText draws it:
+    // a rectangle at least that wide shows the whole line. Needs no scene.
+    virtual int32_t TextWidth(Font& font, std::string_view text) = 0;
     // The file variants read the file (a regular file only, never blocking, a mesh at most 1 GiB,
     // a texture at most 64 MiB) and load its bytes as the memory variants do; name stands for the
     // bytes in failure messages.

@@ -1,7 +1,5 @@
 #include "shell/command_line.h"
 
-#include "shell/keyframe_file.h"
-
 #include "platform/message_text.h"
 
 #include <getopt.h>
@@ -51,20 +49,17 @@ std::string LongName(int value)
 }
 
 // An existing folder, absolute and without a trailing separator (the root stays "/"),
-// or a glTF file (isFile).
+// or a regular file (isFile), which the import then tells by its content.
 bool KeyFrameFolder(const std::string& given, std::string& folder, bool& isFile, std::string& problem)
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
-    const bool named = IsKeyFrameFile(path.string());
     const std::filesystem::file_status status =
         error ? std::filesystem::file_status {} : std::filesystem::status(path, error);
-    isFile = named && std::filesystem::is_regular_file(status);
+    isFile = std::filesystem::is_regular_file(status);
     if (!isFile && !std::filesystem::is_directory(status)) {
-        // Say what the name is, not only what it is not: a missing glTF file is no missing folder.
-        const char* what = !std::filesystem::exists(status) ? (named ? "no such file" : "no such folder")
-            : named                                         ? "not a regular file"
-                                                            : "not a folder, nor a .glb or .gltf file";
+        const char* what =
+            !std::filesystem::exists(status) ? "no such file or folder" : "not a folder, nor a regular file";
         problem = "--keyframes " + platform::EscapedText(given) + ": " + what;
         return false;
     }
@@ -94,6 +89,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
         case kKeyFrames:
             if (!KeyFrameFolder(optarg, line.options.keyFrameFolder, line.options.keyFrameFile, line.problem))
                 return Refused(line.problem);
+            line.keyFramesGiven = optarg;
             break;
         case kWindowed:
             line.options.windowed = true;

@@ -5,6 +5,7 @@
 #include "animation/schedule.h"
 #include "platform/file_to_load.h"
 #include "platform/message_text.h"
+#include "platform/path_separator.h"
 #include <gltf/gltf_import.h>
 #include <gltf/message_text.h>
 
@@ -33,16 +34,17 @@ constexpr std::uint64_t kLoads = animation::kKeyFrameCount + 1;
 constexpr std::uint64_t kLoadingVertexBytes = 3 * 24;
 constexpr std::uint64_t kLoadingTriangleBytes = 2 * (16 + 4) + 12;
 
-// The set's files: each pose built and written as a binary .x file when it is read.
+// The set's files, named as the viewer names the files of a folder (the system's separator):
+// each pose built and written as a binary .x file when it is read.
 class ImportedKeyFrames final : public MemoryFiles {
 public:
     ImportedKeyFrames(const std::string& file, std::unique_ptr<keyframes::gltf::PreparedImport> import)
         : import_(std::move(import))
     {
         for (int keyFrame = 0; keyFrame < keyset::kFileCount; ++keyFrame)
-            poses_[file + "/" + keyset::fileName(keyFrame)] = keyFrame;
+            poses_[file + platform::kPathSeparator + keyset::fileName(keyFrame)] = keyFrame;
         for (keyframes::gltf::OutputFile& texture : import_->takeTextures())
-            textures_[file + "/" + texture.name] = std::move(texture.bytes);
+            textures_[file + platform::kPathSeparator + texture.name] = std::move(texture.bytes);
     }
 
     bool Has(const std::string& path) const override { return poses_.count(path) || textures_.count(path); }
@@ -87,22 +89,24 @@ std::string OverBudget(const keyframes::gltf::PreparedImport& import)
 
 }  // namespace
 
-std::string ImportKeyFrameFile(const std::string& file, std::shared_ptr<MemoryFiles>& files)
+KeyFrameFileProblem ImportKeyFrameFile(const std::string& file, std::shared_ptr<MemoryFiles>& files)
 {
     files.reset();
     // The file itself is read as every file the viewer loads: a regular file only, never waiting on a FIFO.
     std::vector<std::byte> bytes;
     if (std::string problem = xfile::readRegularFile(file, platform::kMaxLoadBytes, bytes); !problem.empty())
-        return platform::QuotedName(file) + ": " + problem;
+        return {platform::QuotedName(file) + ": " + problem};
+    if (std::string refusal = KindRefusal(KindOfKeyFrameFile(bytes)); !refusal.empty())
+        return {std::move(refusal), true};
     auto import = std::make_unique<keyframes::gltf::PreparedImport>();
     keyframes::gltf::ImportOptions options;
     options.program = "Velorin";
     if (std::string problem =
             import->prepare(std::move(bytes), file, std::filesystem::path(file).parent_path(), options);
         !problem.empty())
-        return problem;
+        return {problem};
     if (std::string problem = OverBudget(*import); !problem.empty())
-        return keyframes::gltf::escapedText(file) + ": " + problem;
+        return {keyframes::gltf::escapedText(file) + ": " + problem};
     files = std::make_shared<ImportedKeyFrames>(file, std::move(import));
     return {};
 }

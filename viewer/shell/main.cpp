@@ -40,14 +40,20 @@ int main(int argc, char** argv)
     // A glTF file is imported before any window opens; its files are then read from memory.
     std::shared_ptr<shell::MemoryFiles> imported;
     if (line.options.keyFrameFile) {
-        std::string problem;
+        shell::KeyFrameFileProblem result;
         try {
-            problem = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
+            result = shell::ImportKeyFrameFile(line.options.keyFrameFolder, imported);
         } catch (const std::exception& failure) {
-            problem = platform::QuotedName(line.options.keyFrameFolder) + ": " + failure.what();
+            result.problem = platform::QuotedName(line.options.keyFrameFolder) + ": " + failure.what();
         }
-        if (!problem.empty()) {
-            toStandardError(problem);
+        // A file that is no glTF file is a wrong command line, told as the parser tells one.
+        if (result.notGltf) {
+            std::fprintf(stderr, "Velorin: --keyframes %s: %s\n%s", platform::EscapedText(line.keyFramesGiven).c_str(),
+                result.problem.c_str(), shell::UsageText().c_str());
+            return 2;
+        }
+        if (!result.problem.empty()) {
+            toStandardError(result.problem);
             return 1;
         }
     }

@@ -11,8 +11,8 @@ struct ViewerOptions {
     std::string keyFrameFolder;
     // A 640 x 480 desktop window with a windowed device, in place of the full screen.
     bool windowed = false;
-    // keyFrameFolder names a glTF file (.glb, .gltf), whose set is imported in memory
-    // and read as the files of a folder of that name.
+    // keyFrameFolder names a file, not a folder: a glTF file (.glb, .gltf, by its content),
+    // whose set is imported in memory and read as the files of a folder of that name.
     bool keyFrameFile = false;
 };
 

@@ -22,6 +22,10 @@ inline constexpr std::array<OverlayLine, 4> kOverlayLines {{
     {60, 80, 300},
 }};
 
+// The Right of a line's rectangle: its own, or, where a text `width` pixels wide drawn from `left`
+// would not fit (a vertex count of a user's large set), just wide enough for the whole line.
+int32_t RightToShow(const OverlayLine& line, int32_t left, int32_t width);
+
 std::string FrameRateText(int16_t fps);
 std::string VertexCountText(int32_t vertexCount);
 inline constexpr const char* kHelpText = "Press Space to toggle Animation Mode";

@@ -63,7 +63,6 @@ void FrmMain::RenderSteps(bool& sceneOpen)
     for (size_t line = 0; line < kOverlayLines.size(); ++line) {
         TextRect.Top = kOverlayLines[line].Top;
         TextRect.Bottom = kOverlayLines[line].Bottom;
-        TextRect.Right = kOverlayLines[line].Right;
         std::string text;
         switch (line) {
         case 0:
@@ -79,6 +78,7 @@ void FrmMain::RenderSteps(bool& sceneOpen)
             text = ModeText(AnimMode);
             break;
         }
+        TextRect.Right = RightToShow(kOverlayLines[line], TextRect.Left, d3dx.TextWidth(font, text));
         d3dx.DrawText(font, kTextColor, text, TextRect, platform::kTextFormatTopLeft);
     }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 namespace xfile::detail {
 namespace {
@@ -77,6 +79,17 @@ size_t mostText(const SourceMesh& mesh)
     size_t most = 4096 + (mesh.positions.size() + mesh.normals.size()) * (3 * kFloat + kLine) +
         mesh.texCoords.size() * (2 * kFloat + kLine) + mesh.triangles.size() * 2 * (2 + 3 * kIndex + kLine) +
         mesh.triangleMaterials.size() * (kIndex + kLine);
+    for (const Material& m : mesh.materials)
+        most += 256 + 11 * kFloat + 2 * m.textureFilename.size();
+    return most;
+}
+
+// The most text after the normals: texture coordinates and the material list.
+size_t mostAfterNormals(const SourceMesh& mesh)
+{
+    constexpr size_t kFloat = 16, kIndex = 11, kLine = 8;
+    size_t most =
+        4096 + mesh.texCoords.size() * (2 * kFloat + kLine) + mesh.triangleMaterials.size() * (kIndex + kLine);
     for (const Material& m : mesh.materials)
         most += 256 + 11 * kFloat + 2 * m.textureFilename.size();
     return most;
@@ -173,20 +186,27 @@ void writeMaterial(TextOut& out, const Material& m)
     out.raw("  }\n");
 }
 
-}  // namespace
-
-std::vector<std::byte> writeText(const SourceMesh& mesh)
+// The text copied as it is, but with one more space at the start of each line that starts with one.
+void writeIndentedOnceMore(TextOut& out, std::span<const std::byte> text)
 {
-    TextOut out(mostText(mesh));
-    out.raw("xof 0303txt 0032\n\nMesh {\n");
-    writeVectors(out, mesh.positions, 1);
-    writeFaces(out, mesh, 1);
-    if (!mesh.normals.empty()) {
-        out.raw("\n MeshNormals {\n");
-        writeVectors(out, mesh.normals, 2);
-        writeFaces(out, mesh, 2);  // normal k belongs to vertex k
-        out.raw(" }\n");
+    const char* at = reinterpret_cast<const char*>(text.data());
+    const char* const end = at + text.size();
+    while (at < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        const char* lineEnd = newline ? newline + 1 : end;
+        const auto length = static_cast<size_t>(lineEnd - at);
+        char* p = out.room(length + 1);
+        if (*at == ' ')
+            *p++ = ' ';
+        std::memcpy(p, at, length);
+        out.advance(p + length);
+        at = lineEnd;
     }
+}
+
+// Everything after the normals: the texture coordinates, the material list, the mesh's closing brace.
+void writeAfterNormals(TextOut& out, const SourceMesh& mesh)
+{
     if (!mesh.texCoords.empty()) {
         out.raw("\n MeshTextureCoords {\n  ");
         out.number(static_cast<uint32_t>(mesh.texCoords.size()));
@@ -211,6 +231,65 @@ std::vector<std::byte> writeText(const SourceMesh& mesh)
         out.raw(" }\n");
     }
     out.raw("}\n");
+}
+
+constexpr std::string_view kHeader = "xof 0303txt 0032\n\nMesh {\n";
+
+}  // namespace
+
+std::vector<std::byte> writeText(const SourceMesh& mesh)
+{
+    TextOut out(mostText(mesh));
+    out.raw(kHeader);
+    writeVectors(out, mesh.positions, 1);
+    writeFaces(out, mesh, 1);
+    if (!mesh.normals.empty()) {
+        out.raw("\n MeshNormals {\n");
+        writeVectors(out, mesh.normals, 2);
+        writeFaces(out, mesh, 2);  // normal k belongs to vertex k
+        out.raw(" }\n");
+    }
+    writeAfterNormals(out, mesh);
+    return out.take();
+}
+
+TextMeshTailParts textMeshTail(const SourceMesh& shape)
+{
+    TextMeshTailParts tail;
+    tail.vertexCount = shape.positions.size();
+    tail.triangleCount = shape.triangles.size();
+    tail.texCoordCount = shape.texCoords.size();
+    tail.triangleMaterialCount = shape.triangleMaterials.size();
+    tail.materialCount = shape.materials.size();
+    tail.normals = !shape.normals.empty();
+    {
+        TextOut out(4096 + shape.triangles.size() * (2 + 3 * 11 + 8));
+        writeFaces(out, shape, 1);
+        tail.faces = out.take();
+    }
+    TextOut out(mostAfterNormals(shape));
+    writeAfterNormals(out, shape);
+    tail.afterNormals = out.take();
+    return tail;
+}
+
+std::vector<std::byte> writeText(const SourceMesh& pose, const TextMeshTailParts& tail)
+{
+    constexpr size_t kFloat = 16, kLine = 8;
+    // The lines of the faces, each of which the normals' copy widens by a space.
+    const size_t faceLines = tail.triangleCount + 2;
+    TextOut out(4096 + (pose.positions.size() + pose.normals.size()) * (3 * kFloat + kLine) + 2 * tail.faces.size() +
+        faceLines + tail.afterNormals.size());
+    out.raw(kHeader);
+    writeVectors(out, pose.positions, 1);
+    out.raw({reinterpret_cast<const char*>(tail.faces.data()), tail.faces.size()});
+    if (!pose.normals.empty()) {
+        out.raw("\n MeshNormals {\n");
+        writeVectors(out, pose.normals, 2);
+        writeIndentedOnceMore(out, tail.faces);  // normal k belongs to vertex k
+        out.raw(" }\n");
+    }
+    out.raw({reinterpret_cast<const char*>(tail.afterNormals.data()), tail.afterNormals.size()});
     return out.take();
 }
 

@@ -71,6 +71,41 @@ std::string validate(const SourceMesh& mesh)
     return {};
 }
 
+TextMeshTail::TextMeshTail(const SourceMesh& shape) : problem_(validate(shape))
+{
+    parts_ = std::make_shared<const detail::TextMeshTailParts>(
+        problem_.empty() ? detail::textMeshTail(shape) : detail::TextMeshTailParts {});
+}
+
+std::string validate(const SourceMesh& pose, const TextMeshTail& tail)
+{
+    if (!tail.problem().empty())
+        return tail.problem();
+    const detail::TextMeshTailParts& shape = tail.parts();
+    const size_t n = pose.positions.size();
+    if (n != shape.vertexCount)
+        return "vertex count " + std::to_string(n) + " differs from the shape's " + std::to_string(shape.vertexCount);
+    if (pose.normals.size() != (shape.normals ? n : 0))
+        return shape.normals ? "normal count differs from vertex count" : "normals given where the shape has none";
+    if (pose.triangles.size() != shape.triangleCount || pose.texCoords.size() != shape.texCoordCount ||
+        pose.triangleMaterials.size() != shape.triangleMaterialCount || pose.materials.size() != shape.materialCount)
+        return "triangles, texture coordinates or materials differ in number from the shape's";
+    for (size_t i = 0; i < n; ++i) {
+        if (!finite(pose.positions[i]))
+            return "vertex " + std::to_string(i) + " is not finite";
+        if (shape.normals && !finite(pose.normals[i]))
+            return "normal " + std::to_string(i) + " is not finite";
+    }
+    return {};
+}
+
+std::vector<std::byte> writeMemory(const SourceMesh& pose, const TextMeshTail& tail)
+{
+    if (!validate(pose, tail).empty())
+        return {};
+    return detail::writeText(pose, tail.parts());
+}
+
 std::vector<std::byte> writeMemory(const SourceMesh& mesh, Format format)
 {
     if (!validate(mesh).empty())

@@ -163,5 +163,106 @@ TEST(Writer, RefusesMeshesItCannotWriteFaithfully)
         writeFile("/nonexistent-dir/m.x", awkwardMesh(), Format::Text), "/nonexistent-dir/m.x: cannot create the file");
 }
 
+// Another pose of the same shape: every position and normal moved, the rest as it was.
+SourceMesh movedPose(SourceMesh pose)
+{
+    for (auto& p : pose.positions)
+        p = {p[1] + 0.5f, -p[2], p[0] * 3.0f};
+    for (auto& n : pose.normals)
+        n = {n[2], n[0], -n[1]};
+    return pose;
+}
+
+// The shapes whose shared text differs in form: faces and normals, texture coordinates, materials
+// with and without texture names, no triangles at all.
+std::vector<std::pair<const char*, SourceMesh>> shapes()
+{
+    std::vector<std::pair<const char*, SourceMesh>> all;
+    all.emplace_back("normals and materials", awkwardMesh());
+    SourceMesh plain = awkwardMesh();
+    plain.normals.clear();
+    plain.materials.clear();
+    plain.triangleMaterials.clear();
+    all.emplace_back("neither normals nor materials", plain);
+    SourceMesh textured = awkwardMesh();
+    for (size_t i = 0; i < textured.positions.size(); ++i)
+        textured.texCoords.push_back({static_cast<float>(i) / 7, 1.0f / static_cast<float>(i + 3)});
+    all.emplace_back("texture coordinates", textured);
+    SourceMesh noFaces = awkwardMesh();
+    noFaces.triangles.clear();
+    noFaces.triangleMaterials.clear();
+    all.emplace_back("no triangles", noFaces);
+    return all;
+}
+
+TEST(TextMeshTail, EveryPoseIsWrittenInTheBytesOfTheWholeWriter)
+{
+    for (const auto& [what, shape] : shapes()) {
+        SCOPED_TRACE(what);
+        const TextMeshTail tail(shape);
+        ASSERT_EQ(tail.problem(), "");
+        for (const SourceMesh& pose : {shape, movedPose(shape), movedPose(movedPose(shape))}) {
+            EXPECT_EQ(validate(pose, tail), "");
+            const std::vector<std::byte> whole = writeMemory(pose, Format::Text);
+            ASSERT_FALSE(whole.empty());
+            EXPECT_EQ(writeMemory(pose, tail), whole);
+        }
+    }
+}
+
+TEST(TextMeshTail, RefusesAPoseOfAnotherShapeOrNotFinite)
+{
+    const SourceMesh shape = awkwardMesh();
+    const TextMeshTail tail(shape);
+    struct Case {
+        const char* what;
+        void (*change)(SourceMesh&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a vertex more",
+            [](SourceMesh& m) {
+                m.positions.push_back({0, 0, 0});
+            },
+            "vertex count 201 differs from the shape's 200"},
+        {"no normals", [](SourceMesh& m) { m.normals.clear(); }, "normal count differs from vertex count"},
+        {"a triangle less",
+            [](SourceMesh& m) {
+                m.triangles.pop_back();
+                m.triangleMaterials.pop_back();
+            },
+            "triangles, texture coordinates or materials differ in number from the shape's"},
+        {"texture coordinates",
+            [](SourceMesh& m) {
+                m.texCoords.assign(m.positions.size(), {0, 0});
+            },
+            "triangles, texture coordinates or materials differ in number from the shape's"},
+        {"a material less", [](SourceMesh& m) { m.materials.pop_back(); },
+            "triangles, texture coordinates or materials differ in number from the shape's"},
+        {"an infinite position", [](SourceMesh& m) { m.positions[17][1] = std::numeric_limits<float>::infinity(); },
+            "vertex 17 is not finite"},
+        {"a normal that is not a number", [](SourceMesh& m) { m.normals[5][0] = std::nanf(""); },
+            "normal 5 is not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceMesh pose = shape;
+        c.change(pose);
+        EXPECT_EQ(validate(pose, tail), c.says);
+        EXPECT_TRUE(writeMemory(pose, tail).empty());
+    }
+    SourceMesh unnormalled = shape;
+    unnormalled.normals.clear();
+    EXPECT_EQ(validate(shape, TextMeshTail(unnormalled)), "normals given where the shape has none");
+
+    // A shape that cannot be written makes a tail that writes nothing, and says why.
+    SourceMesh broken = shape;
+    broken.triangles[3][1] = 200;
+    const TextMeshTail refused(broken);
+    EXPECT_EQ(refused.problem(), "triangle 3 names vertex 200 of 200");
+    EXPECT_EQ(validate(shape, refused), refused.problem());
+    EXPECT_TRUE(writeMemory(shape, refused).empty());
+}
+
 }  // namespace
 }  // namespace xfile::test

@@ -5,8 +5,9 @@
 
 Scenarios: run, no-morvane, no-morvane-message, missing-keyframe, corrupt-keyframe, keyframe-message,
 fifo-texture, fifo-texture-sigterm (the texture a FIFO), empty-keyframes (--keyframes of an empty folder),
-gltf (--keyframes FILE.glb; --gltf FILE and --vertices N for another file than the exported gull),
-gltf-budget (the peak memory of --keyframes FILE.glb on a large file, and a refusal over budget),
+gltf (--keyframes FILE.glb; --gltf FILE and --vertices N for another file than the exported gull;
+under Wine --tools NATIVE_BIN_DIR for the exporting keyframe-gen), gltf-wide-count (a set of 200,704
+vertices, whose count widens its overlay line), gltf-budget (the peak memory of --keyframes FILE.glb on a large file, and a refusal over budget),
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
@@ -16,7 +17,8 @@ command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
 Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen
 device asks; the scenario zip (which needs --zip) runs it from the unpacked
-Windows zip.
+Windows zip; run, no-morvane, missing-keyframe, corrupt-keyframe, corrupt-first-keyframe, interrupt,
+gltf and gltf-wide-count run there.
 
 Each run copies the program folder into a temporary folder of its own, makes
 what the scenario needs of it, and chooses the X server the scenario names.
@@ -46,6 +48,7 @@ def main():
     parser.add_argument("--zip", help="the Windows zip, for the zip scenario")
     parser.add_argument("--gltf", help="the glTF file of the gltf scenario (default: the gull, exported)")
     parser.add_argument("--vertices", type=int, help="the vertex count the gltf scenario's overlay shows")
+    parser.add_argument("--tools", help="the native build's program folder (keyframe-gen), for the gltf scenario under Wine")
     args = parser.parse_args()
     args.wine = None
     if args.gltf and not os.path.exists(args.gltf):

@@ -95,12 +95,12 @@ class Viewer:
 
 
 class LoggedViewer(Viewer):
-    """A Viewer (of the Linux build) whose standard error goes to a file, for
+    """A Viewer whose standard error goes to a file, for
     the lines it says about what it could not load."""
 
-    def __init__(self, folder, display, args=()):
+    def __init__(self, folder, display, args=(), wine=None):
         self.log_file = tempfile.TemporaryFile()
-        super().__init__(folder, display, args=args, stderr=self.log_file)
+        super().__init__(folder, display, args=args, wine=wine, stderr=self.log_file)
 
     def stderr_lines(self):
         self.log_file.seek(0)

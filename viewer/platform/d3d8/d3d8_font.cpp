@@ -153,6 +153,22 @@ const D3d8Font::Line& D3d8Font::LineFor(std::string_view text, int32_t width, in
     return lines_.front();
 }
 
+int32_t D3d8Font::Width(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    Selection selected(context_.get(), font_.get());
+    SIZE extent {};
+    if (!GetTextExtentPoint32A(context_.get(), text.data(), static_cast<int>(text.size()), &extent))
+        throw Failure("TextWidth: GDI cannot measure the text");
+    // A TrueType glyph may reach past its advance (a negative C width); other fonts answer false.
+    ABC last {};
+    const auto lastCharacter = static_cast<unsigned char>(text.back());
+    const int overhang =
+        GetCharABCWidthsA(context_.get(), lastCharacter, lastCharacter, &last) && last.abcC < 0 ? -last.abcC : 0;
+    return extent.cx + overhang;
+}
+
 void D3d8Font::Draw(uint32_t argb, std::string_view text, const TextRect& rect)
 {
     device_->RequireScene("DrawText");

@@ -26,6 +26,8 @@ public:
 
     // One line, top-left aligned in rect, clipped to it. Needs an open scene.
     void Draw(uint32_t argb, std::string_view text, const TextRect& rect) override;
+    // GDI's extent of the line, and the last character's overhang past its advance.
+    int32_t Width(std::string_view text) override;
 
     // The face GDI chose for the description, e.g. "Tahoma".
     std::string ChosenFace() const;

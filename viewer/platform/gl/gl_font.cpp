@@ -1,5 +1,7 @@
 #include "platform/gl/gl_font.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +25,18 @@ GlFont::GlFont(std::shared_ptr<GlDevice> device, const FontHandle& handle)
       pixelSize_(static_cast<int32_t>(std::lround(PixelsPerEm(handle.points)))),
       atlas_(device_->Context(), match_.file, match_.index, PixelsPerEm(handle.points))
 {
+}
+
+int32_t GlFont::Width(std::string_view text)
+{
+    int64_t pen = 0, reach = 0;
+    for (const char c : text) {
+        const Glyph& glyph = atlas_.Of(c);
+        if (glyph.width > 0 && glyph.height > 0)
+            reach = std::max<int64_t>(reach, pen + glyph.left + glyph.width);
+        pen += glyph.advance;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(std::max(reach, pen), INT32_MAX));
 }
 
 void GlFont::Draw(uint32_t argb, std::string_view text, const TextRect& rect)

@@ -18,6 +18,8 @@ public:
 
     // One line, top-left aligned in rect, clipped to it; inside the open scene.
     void Draw(uint32_t argb, std::string_view text, const TextRect& rect) override;
+    // The pen's whole advance, or the last glyph's pixels where they reach further.
+    int32_t Width(std::string_view text) override;
 
     const FontMatch& Match() const { return match_; }
     int32_t PixelSize() const { return pixelSize_; }

@@ -294,6 +294,15 @@ public:
         state().ThrowIfFailing(call);
     }
 
+    int32_t TextWidth(Font& font, std::string_view text) override
+    {
+        const auto call = state().Log("TextWidth", "TextWidth(" + IdOfRef(font) + ", " + Quote(text) + ")");
+        state().ThrowIfFailing(call);
+        const auto width = static_cast<int32_t>(text.size()) * state().textPixelsPerCharacter;
+        state().SetResult(call, Str(width));
+        return width;
+    }
+
     MeshLoad LoadMeshFromX(const std::string& path, int32_t options, Device& device) override
     {
         const auto call = state().Log(

@@ -131,6 +131,10 @@ void Platform::SetProgramFolder(std::string folder)
 {
     state_->programFolder = std::move(folder);
 }
+void Platform::SetTextPixelsPerCharacter(int32_t pixels)
+{
+    state_->textPixelsPerCharacter = pixels;
+}
 void Platform::SetTickCount(uint32_t ticks)
 {
     state_->ticks = ticks;

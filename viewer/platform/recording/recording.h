@@ -155,6 +155,8 @@ public:
 
     // ---- Window, clock and program folder ----
     void SetProgramFolder(std::string folder);  // default "/velorin"
+    // TextWidth's answer for each character of a text (default 8).
+    void SetTextPixelsPerCharacter(int32_t pixels);
     // The next reading; every reading then adds the step (default 0), wrapping.
     void SetTickCount(uint32_t ticks);
     void SetTickStep(uint32_t step);

@@ -33,6 +33,7 @@ struct State {
     std::set<std::string, std::less<>> textures;
 
     std::string programFolder = "/velorin";
+    int32_t textPixelsPerCharacter = 8;
     uint32_t ticks = 0;
     uint32_t tickStep = 0;
 

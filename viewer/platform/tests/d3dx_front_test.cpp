@@ -59,6 +59,7 @@ public:
         drawn.push_back(std::to_string(argb) + " " + std::string(text) + " at " + std::to_string(rect.Left) + "," +
             std::to_string(rect.Top));
     }
+    int32_t Width(std::string_view text) override { return static_cast<int32_t>(text.size()) * 3; }
     std::vector<std::string> drawn;
 };
 

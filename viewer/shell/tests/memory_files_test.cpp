@@ -79,13 +79,5 @@ TEST(MemoryFiles, TexturesByFolderAndNameLoadFromMemoryOrBeneathTheirFolder)
     EXPECT_EQ(p.Count("CreateTextureFromFileEx"), 0);
 }
 
-TEST(KeyFrameFile, GlbAndGltfInAnyCaseAreGltfFiles)
-{
-    for (const char* name : {"a.glb", "/x/b.GLTF", "c.Glb", ".gltf"})
-        EXPECT_TRUE(IsKeyFrameFile(name)) << name;
-    for (const char* name : {"a.glb.x", "glb", "/x/gltf", "a.gl", "a.gltfx", ""})
-        EXPECT_FALSE(IsKeyFrameFile(name)) << name;
-}
-
 }  // namespace
 }  // namespace shell::testing

@@ -1,7 +1,11 @@
 // Render: one frame's calls, the overlay lines, the camera orbit and what a
 // failing step leaves behind.
 #include "shell/camera.h"
+#include "shell/overlay_text.h"
 #include "viewer_fixture.h"
+
+#include <array>
+#include <climits>
 
 namespace shell::testing {
 namespace {
@@ -22,7 +26,7 @@ TEST_F(RenderTest, DrawsTheSubsetsThenTheFourLinesThenPresents)
     const std::string texture = platform::recording::IdOf(frm.Store.RenderFrame.Textures[0]);
     const std::string font = platform::recording::IdOf(frm.MainFont);
     const Texts calls = p.Texts();
-    ASSERT_EQ(calls.size(), 17u);
+    ASSERT_EQ(calls.size(), 21u);
     EXPECT_EQ(calls[0].rfind("SetTransform(2, ", 0), 0u);
     EXPECT_EQ(calls[1], "Clear(0, 3, 0x00000000, 1, 0)");
     EXPECT_EQ(calls[2], "BeginScene()");
@@ -35,10 +39,14 @@ TEST_F(RenderTest, DrawsTheSubsetsThenTheFourLinesThenPresents)
             "SetMaterial({diffuse 0.75 0.5 0.25 1, ambient 0.75 0.5 0.25 1, specular 0 0 0 0, emissive 0 0 "
             "0 0, power 8})",
             "SetTexture(0, null)", "DrawSubset(" + mesh + ", 1)"}));
+    // Each line measured, and drawn in its own rectangle, which fits it.
     EXPECT_EQ(Texts(calls.begin() + 10, calls.end()),
-        (Texts {"DrawText(" + font + ", 0xffffcc00, \"0fps\", {10, 0, 75, 20}, 0)", "GetNumVertices(" + mesh + ")",
+        (Texts {"TextWidth(" + font + ", \"0fps\")", "DrawText(" + font + ", 0xffffcc00, \"0fps\", {10, 0, 75, 20}, 0)",
+            "GetNumVertices(" + mesh + ")", "TextWidth(" + font + ", \"Vertices In Model: 3\")",
             "DrawText(" + font + ", 0xffffcc00, \"Vertices In Model: 3\", {10, 20, 200, 40}, 0)",
+            "TextWidth(" + font + ", \"Press Space to toggle Animation Mode\")",
             "DrawText(" + font + ", 0xffffcc00, \"Press Space to toggle Animation Mode\", {10, 40, 400, 60}, 0)",
+            "TextWidth(" + font + ", \"Current Mode: Linear\")",
             "DrawText(" + font + ", 0xffffcc00, \"Current Mode: Linear\", {10, 60, 300, 80}, 0)", "EndScene()",
             "Present()"}));
 }
@@ -67,6 +75,66 @@ TEST_F(RenderTest, OverlayTextFollowsTheFrameRateAndTheMode)
         EXPECT_EQ(DrawnTexts(),
             (Texts {c.fpsLine, "Vertices In Model: 3", "Press Space to toggle Animation Mode", c.modeLine}));
     }
+}
+
+// A line that does not fit its rectangle, as the font measures it, widens that rectangle just
+// enough; the others keep theirs.
+TEST_F(RenderTest, ALineWiderThanItsRectangleWidensItJustEnough)
+{
+    struct Case {
+        int32_t pixelsPerCharacter;
+        int32_t vertices;
+        int16_t fps;
+        std::array<int32_t, 4> rights;
+    };
+    const Case cases[] = {
+        // "Vertices In Model: 200704" is 25 characters, 200 pixels from Left 10.
+        {8, 200704, 0, {75, 210, 400, 300}},
+        {8, 99999, 0, {75, 202, 400, 300}},
+        {8, 9999, 0, {75, 200, 400, 300}},
+        // "12fps" reaches 75 exactly and fits; "123fps" does not.
+        {13, 3, 12, {75, 270, 478, 300}},
+        {13, 3, 123, {88, 270, 478, 300}},
+    };
+    frm.Store.RenderFrame.MaterialCount = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixelsPerCharacter) + " px, " + std::to_string(c.vertices) + " vertices, " +
+            std::to_string(c.fps) + " fps");
+        p.SetTextPixelsPerCharacter(c.pixelsPerCharacter);
+        frm.Store.RenderFrame.Mesh = p.NewMesh(
+            platform::recording::MeshFromVertices(std::vector<std::array<float, 6>>(static_cast<size_t>(c.vertices))));
+        frm.FPS = c.fps;
+        p.ClearLog();
+        frm.Render();
+        const Texts drawn = p.Texts("DrawText");
+        ASSERT_EQ(drawn.size(), 4u);
+        for (size_t line = 0; line < drawn.size(); ++line) {
+            const OverlayLine& rect = kOverlayLines[line];
+            EXPECT_NE(drawn[line].find(", {10, " + std::to_string(rect.Top) + ", " + std::to_string(c.rights[line]) +
+                          ", " + std::to_string(rect.Bottom) + "}, 0)"),
+                std::string::npos)
+                << drawn[line];
+        }
+        EXPECT_NE(drawn[1].find("\"Vertices In Model: " + std::to_string(c.vertices) + "\""), std::string::npos);
+    }
+}
+
+TEST(RightToShow, IsTheLinesOwnUnlessTheTextReachesPastIt)
+{
+    struct Case {
+        int32_t right, left, width, shown;
+    };
+    const Case cases[] = {
+        {200, 10, 0, 200},
+        {200, 10, 190, 200},
+        {200, 10, 191, 201},
+        {200, 10, -5, 200},
+        {75, 10, INT32_MAX, INT32_MAX},
+        {75, -20, 90, 75},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RightToShow(OverlayLine {0, 20, c.right}, c.left, c.width), c.shown)
+            << c.right << " " << c.left << " " << c.width;
 }
 
 TEST_F(RenderTest, TheWorldIsAHalfTurnAboutZThenAThirdScale)
@@ -176,6 +244,7 @@ TEST_F(RenderTest, AFailureEndsTheFrameAndTheNextFrameDrawsWhole)
         {"SetMaterial", 2, true},
         {"SetTexture", 1, true},
         {"DrawSubset", 1, true},
+        {"TextWidth", 2, true},
         {"DrawText", 3, true},
         {"EndScene", 1, false},
         {"Present", 1, false},

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,5 +110,34 @@ std::string validate(const SourceMesh& mesh);
 std::string writeFile(const std::filesystem::path& path, const SourceMesh& mesh, Format format);
 // Empty when validate() refuses the mesh.
 std::vector<std::byte> writeMemory(const SourceMesh& mesh, Format format);
+
+namespace detail {
+struct TextMeshTailParts;
+}
+
+// What the poses of one key-frame set share, formatted once for the text encoding: the faces
+// (written twice in each file, for the mesh and for its normals), the texture coordinates and the
+// material list, which the set's files repeat byte for byte. Made from one pose (the shape);
+// writeMemory(pose, tail) then writes any pose of the same shape, taking from it only its
+// positions and normals, in the very bytes that writeMemory(pose, Format::Text) gives. Its
+// triangles, texture coordinates, triangle materials and materials must be the shape's: their
+// counts are checked, their values are not read.
+class TextMeshTail {
+public:
+    explicit TextMeshTail(const SourceMesh& shape);
+    // Empty when the shape's shared parts can be written; else what validate(shape) says.
+    const std::string& problem() const { return problem_; }
+    const detail::TextMeshTailParts& parts() const { return *parts_; }
+
+private:
+    std::string problem_;
+    std::shared_ptr<const detail::TextMeshTailParts> parts_;
+};
+
+// Empty when the pose can be written with the tail (its vertices finite, its counts the shape's
+// and the tail without a problem), else what is wrong.
+std::string validate(const SourceMesh& pose, const TextMeshTail& tail);
+// A text .x file of the pose; empty when validate(pose, tail) refuses it.
+std::vector<std::byte> writeMemory(const SourceMesh& pose, const TextMeshTail& tail);
 
 }  // namespace xfile

@@ -3,7 +3,7 @@
 from .full_screen import (scenario_broken_drawn_mesh, scenario_broken_keyframe, scenario_interrupt,
                           scenario_no_morvane, scenario_run, scenario_zip)
 from .gltf_budget import scenario_gltf_budget
-from .keyframe_sources import scenario_gltf, scenario_installed, scenario_keyframes
+from .keyframe_sources import scenario_gltf, scenario_gltf_wide_count, scenario_installed, scenario_keyframes
 from .messages import (scenario_empty_keyframes, scenario_fifo_texture, scenario_fifo_texture_sigterm,
                        scenario_keyframe_message, scenario_no_morvane_message)
 from .windowed import scenario_windowed
@@ -30,9 +30,10 @@ SCENARIOS = {
     "keyframe-message": (scenario_keyframe_message, False),
     "no-morvane-message": (scenario_no_morvane_message, False),
     "gltf": (scenario_gltf, True),
+    "gltf-wide-count": (scenario_gltf_wide_count, True),
     "gltf-budget": (scenario_gltf_budget, True),
 }
 
 # The scenarios of the Windows build under Wine (--wine-prefix).
 WINE_SCENARIOS = {"run", "no-morvane", "missing-keyframe", "corrupt-keyframe", "corrupt-first-keyframe", "zip",
-                  "interrupt"}
+                  "interrupt", "gltf", "gltf-wide-count"}

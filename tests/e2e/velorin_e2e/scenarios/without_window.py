@@ -36,6 +36,22 @@ def scenario_command_line(folder, _display, _args):
     display: none of them opens a window."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET")}
     usage = r"^usage: Velorin "
+    # Files for --keyframes, each named for what its name does not say.
+    made = tempfile.mkdtemp(prefix="velorin-e2e-files-")
+    contents = {"notes.gltf": b"some notes\n", "mesh.glb": b"xof 0303txt 0032\n",
+                "binary": b"glTF\x02\x00\x00\x00\xff\xff\xff\x7f", "json": b'{"asset": {"version": "2.0"}}'}
+    files = {name: os.path.join(made, name) for name in [*contents, "fifo"]}
+    for name, content in contents.items():
+        with open(files[name], "wb") as f:
+            f.write(content)
+    os.mkfifo(files["fifo"])
+    try:
+        run_command_lines(folder, env, usage, files)
+    finally:
+        shutil.rmtree(made, ignore_errors=True)
+
+
+def run_command_lines(folder, env, usage, files):
     cases = [
         # arguments, status, standard output, standard error (regular expressions; None: empty)
         (["--help"], 0, usage + r"(.|\n)*--keyframes FOLDER(.|\n)*--windowed", None),
@@ -45,7 +61,7 @@ def scenario_command_line(folder, _display, _args):
         (["-x"], 2, None, r"\AVelorin: unknown option -x\n" + usage),
         (["extra"], 2, None, r"\AVelorin: unexpected operand extra\n" + usage),
         (["--keyframes"], 2, None, r"\AVelorin: option --keyframes needs a value\n" + usage),
-        (["--keyframes", "no/such/folder"], 2, None, r"\AVelorin: --keyframes no/such/folder: no such folder\n"),
+        (["--keyframes", "no/such/folder"], 2, None, r"\AVelorin: --keyframes no/such/folder: no such file or folder\n"),
         # An option that takes no value, given one: the argument as written, and the option.
         (["--version=1"], 2, None, r"\AVelorin: --version=1: option --version takes no value\n"),
         (["--windowed=yes"], 2, None, r"\AVelorin: --windowed=yes: option --windowed takes no value\n"),
@@ -53,11 +69,19 @@ def scenario_command_line(folder, _display, _args):
         (["--he=x"], 2, None, r"\AVelorin: --he=x: option --help takes no value\n"),
         # What the user typed stays on its line.
         (["two\nlines"], 2, None, r"\AVelorin: unexpected operand two\\nlines\n" + usage),
-        (["--keyframes", "no/\nfolder"], 2, None, r"\AVelorin: --keyframes no/\\nfolder: no such folder\n"),
-        # A name that is no folder is told for what it is.
-        (["--keyframes", "no/such/bird.glb"], 2, None, r"\AVelorin: --keyframes no/such/bird.glb: no such file\n"),
+        (["--keyframes", "no/\nfolder"], 2, None, r"\AVelorin: --keyframes no/\\nfolder: no such file or folder\n"),
+        # A name that is no folder is told for what it is; a file by its content, not its name.
+        (["--keyframes", "no/such/bird.glb"], 2, None, r"\AVelorin: --keyframes no/such/bird.glb: no such file or folder\n"),
         (["--keyframes", os.path.join(folder, "Vostrane_lores_00.x")], 2, None,
-         r"\AVelorin: --keyframes .*Vostrane_lores_00\.x: not a folder, nor a \.glb or \.gltf file\n"),
+         r"\AVelorin: --keyframes .*Vostrane_lores_00\.x: a \.x file, one key frame of a set: name the folder that "
+         r"holds the set\n" + usage),
+        (["--keyframes", files["notes.gltf"]], 2, None,
+         r"\AVelorin: --keyframes .*notes\.gltf: not a folder, nor a glTF file \(\.glb or \.gltf\)\n" + usage),
+        (["--keyframes", files["mesh.glb"]], 2, None, r"\AVelorin: --keyframes .*mesh\.glb: a \.x file"),
+        (["--keyframes", files["fifo"]], 2, None, r"\AVelorin: --keyframes .*fifo: not a folder, nor a regular file\n"),
+        # glTF files without their extension: imported, and refused by the import (status 1, no usage).
+        (["--keyframes", files["binary"]], 1, None, r"\AVelorin: .*binary.*: a GLB file cut short[^\n]*\n\Z"),
+        (["--keyframes", files["json"]], 1, None, r"\AVelorin: .*json[^\n]*\n\Z"),
     ]
     for args, status, out, err in cases:
         code, stdout, stderr = run_without_window(os.path.join(folder, "Velorin"), args, env)

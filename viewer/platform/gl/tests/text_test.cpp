@@ -90,6 +90,26 @@ TEST_F(TextTest, TextIsClippedAtTheBottomEdge)
     EXPECT_EQ(rect.Bottom - 1, ink.bottom);
 }
 
+// TextWidth is what a rectangle needs to show the whole line: the line drawn in a rectangle that
+// wide has all the ink it has in a much wider one, and one pixel narrower than its ink loses some.
+TEST_F(TextTest, TheMeasuredWidthHoldsTheWholeLineAndNoMore)
+{
+    for (const char* text : {"Vertices In Model: 200704", "0fps", "Press Space to toggle Animation Mode", "W"}) {
+        SCOPED_TRACE(text);
+        const int32_t width = d3dx_->TextWidth(*font_, text);  // outside a scene, as the viewer may
+        const TextRect wide {10, 10, 1000, 30};
+        const Ink whole = InkOf(Draw(text, wide), wide);
+        ASSERT_GT(whole.count, 0);
+        EXPECT_LT(whole.right, wide.Left + width) << "ink past the measured width";
+        EXPECT_GE(whole.right, wide.Left + width - 3) << "more than a side bearing beyond the ink";
+        const TextRect fitted {10, 10, 10 + width, 30};
+        EXPECT_EQ(InkOf(Draw(text, fitted), fitted).count, whole.count);
+        const TextRect narrower {10, 10, whole.right, 30};
+        EXPECT_LT(InkOf(Draw(text, narrower), narrower).count, whole.count);
+    }
+    EXPECT_EQ(d3dx_->TextWidth(*font_, ""), 0);
+}
+
 TEST_F(TextTest, DrawingOutsideASceneFails)
 {
     TextRect rect {10, 10, 300, 30};
