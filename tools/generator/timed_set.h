@@ -18,6 +18,7 @@
 
 #include "generator/set_output.h"
 #include <keyset/manifest.h>
+#include <keyset/pose_choice.h>
 #include <xfile/xfile.h>
 
 #include <cstddef>
@@ -29,8 +30,8 @@
 namespace keyframes {
 
 // Poses of a set with times: at least 2, at most 10,000.
-inline constexpr std::size_t kMinTimedPoses = 2;
-inline constexpr std::size_t kMaxTimedPoses = 10000;
+inline constexpr std::size_t kMinTimedPoses = keyset::kMinTimedPoses;
+inline constexpr std::size_t kMaxTimedPoses = keyset::kMaxTimedPoses;
 
 // "pose_00000.x" ... "pose_09999.x".
 std::string timedPoseFileName(std::size_t pose);

@@ -1,6 +1,7 @@
 #include "gltf_modes/gltf_commands.h"
 
 #include "check/keyframe_check.h"
+#include "generator/timed_set.h"
 #include "gltf_modes/output_files.h"
 #include "model/gull_model.h"
 #include <gltf/gltf_export.h>
@@ -56,6 +57,12 @@ std::string gltfHelp()
          << kBudgetPerInputByte << " bytes of memory and work per byte of input, and " << xfile::sizeText(kBudgetBase)
          << " more; a\n"
             "      file that needs more is refused.\n"
+            "--poses all|N (with --from-gltf):\n"
+            "      Writes a set whose poses have their own times in place of the 13 files:\n"
+            "      pose_00000.x ... and keyframes.txt, which gives each its time. all: every\n"
+            "      key of the chosen sampler, shifted so that the first is at 0 and rounded to\n"
+            "      the millisecond (keys less than 1 ms apart are refused); N (2 to 10000): N\n"
+            "      poses at round(i * D / (N - 1)) ms over the animation's span D.\n"
             "--to-gltf:\n"
             "      Writes the key-frame set in DIR (one that keyframe-check passes) as one glTF 2.0\n"
             "      binary: frame 00 is the mesh, each further frame a morph target, and a LINEAR\n"
@@ -70,18 +77,34 @@ std::string gltfHelp()
     return text.str();
 }
 
-int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
-    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
+namespace {
+
+// The import's output, told on `err` when it fails: the 13-file set through a
+// SetOutput, a set with times through a TimedSetWriter; each piece goes to disk
+// as it comes and is dropped, one frame's bytes at a time.
+int runImport(const std::filesystem::path& file, const ImportOptions& options, std::ostream& err,
+    const Importer& importer, ImportSink& sink, std::vector<std::string>& notes)
 {
-    OutputOptions writing = output;
-    if (!writing.waiting)
-        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    const std::string problem =
+        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
+    if (problem.empty())
+        return 0;
+    for (const std::string& note : notes)
+        err << "keyframe-gen: " << file.string() << ": " << note << "\n";
+    err << "keyframe-gen: " << problem << "\n";
+    return 1;
+}
+
+int importScheduled(const std::filesystem::path& file, const ImportOptions& options,
+    const std::filesystem::path& outdir, std::ostream& out, std::ostream& err, const OutputOptions& writing,
+    const Importer& importer)
+{
     SetOutput set(outdir, writing);
+    set.replaceOldSetFiles(isKeyFrameSetFile);
     if (std::string problem = set.begin(); !problem.empty()) {
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
-    // Each piece goes to disk as it comes and is dropped: one frame's bytes at a time.
     int written = 0;
     ImportSink sink;
     sink.pose = [&](int keyFrame, const xfile::SourceMesh& pose) -> std::string {
@@ -101,13 +124,8 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
         return {};
     };
     std::vector<std::string> notes;
-    const std::string problem =
-        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
-    if (!problem.empty()) {
+    if (runImport(file, options, err, importer, sink, notes) != 0) {
         set.abandon();
-        for (const std::string& note : notes)
-            err << "keyframe-gen: " << file.string() << ": " << note << "\n";
-        err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
     if (std::string failed = set.commit(); !failed.empty()) {
@@ -119,6 +137,54 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
         out << file.string() << ": " << note << "\n";
     out << "wrote " << written << " files into " << outdir.string() << "\n";
     return 0;
+}
+
+int importTimed(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
+    std::ostream& out, std::ostream& err, const OutputOptions& writing, const Importer& importer)
+{
+    TimedSetWriter set(outdir, writing);
+    if (std::string problem = set.begin(); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    std::vector<int32_t> times;
+    ImportSink sink;
+    sink.times = [&](std::span<const int32_t> timesMs) -> std::string {
+        times.assign(timesMs.begin(), timesMs.end());
+        return {};
+    };
+    sink.pose = [&](int pose, const xfile::SourceMesh& mesh) -> std::string {
+        if (pose < 0 || static_cast<std::size_t>(pose) >= times.size())
+            return outdir.string() + ": pose " + std::to_string(pose) + " has no time; the set is not written";
+        return set.addPose(times[static_cast<std::size_t>(pose)], mesh);
+    };
+    sink.texture = [&](OutputFile texture) -> std::string { return set.addFile(texture.name, texture.bytes); };
+    std::vector<std::string> notes;
+    if (runImport(file, options, err, importer, sink, notes) != 0) {
+        set.abandon();
+        return 1;
+    }
+    if (std::string failed = set.commit(); !failed.empty()) {
+        err << "keyframe-gen: " << failed << "\n";
+        return 1;
+    }
+    for (const std::string& note : notes)
+        out << file.string() << ": " << note << "\n";
+    out << "wrote " << set.filesWritten() << " files into " << outdir.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
+    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
+{
+    OutputOptions writing = output;
+    if (!writing.waiting)
+        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    if (options.poses.timed())
+        return importTimed(file, options, outdir, out, err, writing, importer);
+    return importScheduled(file, options, outdir, out, err, writing, importer);
 }
 
 namespace {

@@ -29,6 +29,8 @@ inline constexpr const char* kManifestName = "keyframes.txt";
 inline constexpr const char* kManifestFirstLine = "velorin-keyframes 1";
 inline constexpr std::size_t kManifestMinEntries = 2;
 inline constexpr std::size_t kManifestMaxEntries = 10001;
+// The largest manifest its readers take: 10,001 lines of long names fit.
+inline constexpr std::uintmax_t kManifestMaxBytes = std::uintmax_t {4} << 20;
 
 struct ManifestEntry {
     int32_t timeMs = 0;
