@@ -10,7 +10,8 @@ gltf-budget (the peak memory of --keyframes FILE.glb on a large file, and a refu
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
-command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
+command lines, without an X server), keyframes (--keyframes FOLDER), timed-keyframes
+(--keyframes FOLDER of a set with times, keyframes.txt) and windowed
 (--windowed, under a window manager with title bars).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
