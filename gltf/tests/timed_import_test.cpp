@@ -182,5 +182,31 @@ TEST(GltfTimedImport, EachKindOfImportReplacesTheOther)
     EXPECT_EQ(manifestIn(folder).size(), 3u);
 }
 
+// --to-gltf of a set with times keys each entry at its time: imported again
+// with every key, it gives back the times and the poses.
+TEST(GltfTimedImport, TheExportOfASetWithTimesKeepsItsTimes)
+{
+    TempFolder temp("gltf-timed-export");
+    const auto folder = temp.path() / "set";
+    ASSERT_EQ(import(keyedTetrahedron(kKeys, kWeights), folder, {keyset::PoseChoice::AllKeys}).status, 0);
+    std::ostringstream out, err;
+    ASSERT_EQ(exportCommand(folder, temp.path() / "timed.glb", out, err), 0) << err.str();
+
+    ImportOptions options;
+    options.poses = {keyset::PoseChoice::AllKeys};
+    std::ostringstream again, againErr;
+    const auto back = temp.path() / "back";
+    ASSERT_EQ(importCommand(temp.path() / "timed.glb", options, back, again, againErr), 0) << againErr.str();
+    EXPECT_EQ(manifestIn(back), manifestIn(folder));
+    expectWeights(back, {0, 0.5, 0.25, 0.75});
+
+    // A broken set with times is refused with keyframe-check's findings, and nothing is written.
+    std::filesystem::remove(folder / "pose_00002.x");
+    std::ostringstream refusedOut, refused;
+    EXPECT_EQ(exportCommand(folder, temp.path() / "broken.glb", refusedOut, refused), 1);
+    EXPECT_NE(refused.str().find("pose_00002.x: error: missing"), std::string::npos) << refused.str();
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "broken.glb"));
+}
+
 }  // namespace
 }  // namespace keyframes::gltf

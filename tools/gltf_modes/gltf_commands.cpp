@@ -1,6 +1,7 @@
 #include "gltf_modes/gltf_commands.h"
 
 #include "check/keyframe_check.h"
+#include "check/timed_set_check.h"
 #include "generator/timed_set.h"
 #include "gltf_modes/output_files.h"
 #include "model/gull_model.h"
@@ -9,6 +10,7 @@
 #include <gltf/keyframe_times.h>
 #include <gltf/reference_size.h>
 #include <keyset/files.h>
+#include <keyset/manifest.h>
 #include <keyset/texture_path.h>
 #include <xfile/file_bytes.h>
 
@@ -69,6 +71,7 @@ std::string gltfHelp()
             "      animation of the weights passes through every frame at its time of the "
          << kCycleMs / 1000
          << " s cycle.\n"
+            "      A set with times (keyframes.txt) goes with a key per entry at its time.\n"
             "      Materials and textures (as PNG) go with it. OUT.glb is written whole (a\n"
             "      temporary file beside it, renamed over it). Refused, with exit status 1 and\n"
             "      nothing written: an OUT.glb that is there but is not a regular file (a folder,\n"
@@ -189,11 +192,35 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
 
 namespace {
 
-// The files that the export of `folder` reads: the key frames and the
-// textures that frame 00's materials name, where the viewer looks for them.
+// A set with times: its manifest's entries, or why it cannot be read.
+std::string readTimedEntries(const std::filesystem::path& folder, std::vector<TimedEntry>& entries)
+{
+    const std::filesystem::path path = folder / keyset::kManifestName;
+    std::vector<std::byte> bytes;
+    if (std::string problem = xfile::readRegularFile(path, keyset::kManifestMaxBytes, bytes); !problem.empty())
+        return path.string() + ": " + problem;
+    const keyset::ManifestReading reading =
+        keyset::parseManifest({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!reading.ok())
+        return reading.error.describe(path.string());
+    for (const keyset::ManifestEntry& entry : reading.manifest.entries)
+        entries.push_back({entry.timeMs, entry.file});
+    return {};
+}
+
+// The files that the export of `folder` reads: the key frames (and a set's
+// manifest) and the textures that the first key frame's materials name, where
+// the viewer looks for them.
 std::vector<std::filesystem::path> exportInputs(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::path> files = viewerFilesIn(folder);
+    std::vector<std::filesystem::path> files;
+    if (std::vector<TimedEntry> entries; hasManifest(folder) && readTimedEntries(folder, entries).empty()) {
+        for (const TimedEntry& entry : entries)
+            files.push_back(folder / entry.file);
+        files.push_back(folder / keyset::kManifestName);
+    } else {
+        files = viewerFilesIn(folder);
+    }
     const xfile::ReadResult base = xfile::readFile(files.front());
     if (base.ok()) {
         for (const xfile::Material& material : base.mesh.materials) {
@@ -222,6 +249,21 @@ std::string refuseAnInput(const std::filesystem::path& folder, const std::filesy
     return {};
 }
 
+// The set in `folder` as a .glb: the 13 files, or a set with times, once keyframe-check passes it.
+std::string exportSet(const std::filesystem::path& folder, std::vector<std::byte>& bytes)
+{
+    if (!hasManifest(folder))
+        return exportGltf(folder, fitToPlay, bytes);
+    std::ostringstream described, found;
+    Report report(described, found);
+    if (checkTimedSet(folder, report) != kFitToPlay)
+        return folder.string() + ": not a key-frame set that the viewer can play:\n" + found.str();
+    std::vector<TimedEntry> entries;
+    if (std::string problem = readTimedEntries(folder, entries); !problem.empty())
+        return problem;
+    return exportTimedGltf(folder, entries, bytes);
+}
+
 }  // namespace
 
 int exportCommand(const std::filesystem::path& folder, const std::filesystem::path& glb, std::ostream& out,
@@ -232,7 +274,7 @@ int exportCommand(const std::filesystem::path& folder, const std::filesystem::pa
         return 1;
     }
     std::vector<std::byte> bytes;
-    if (std::string problem = exportGltf(folder, fitToPlay, bytes); !problem.empty()) {
+    if (std::string problem = exportSet(folder, bytes); !problem.empty()) {
         err << "keyframe-gen: " << problem << (problem.back() == '\n' ? "" : "\n");
         return 1;
     }
