@@ -6,6 +6,7 @@
 #include "gltf_modes/gltf_commands.h"
 
 #include <keyset/files.h>
+#include <keyset/pose_choice.h>
 
 #include <getopt.h>
 
@@ -62,8 +63,8 @@ struct Mode {
 
 const Mode kModes[] = {
     {nullptr, "FOLDER", 1, "write the key-frame set into FOLDER, made if needed", writeSet},
-    {"from-gltf", "[--mesh N] [--animation N] FILE.gltf|FILE.glb OUTDIR", 2, "import a glTF 2.0 morph-target animation",
-        importGltf},
+    {"from-gltf", "[--mesh N] [--animation N] [--poses all|N] FILE.gltf|FILE.glb OUTDIR", 2,
+        "import a glTF 2.0 morph-target animation", importGltf},
     {"to-gltf", "DIR OUT.glb", 2, "export the set in DIR as one glTF 2.0 binary", exportGltf},
 };
 
@@ -71,6 +72,7 @@ constexpr int kHelp = 'h';
 constexpr int kVersion = 256;
 constexpr int kMesh = 257;
 constexpr int kAnimation = 258;
+constexpr int kPoses = 259;
 constexpr int kFirstMode = 512;  // kFirstMode + i picks kModes[i]
 
 // A glTF index: a whole number from 0.
@@ -124,7 +126,8 @@ int usageError(const std::string& problem)
 int main(int argc, char** argv)
 {
     std::vector<option> options = {{"help", no_argument, nullptr, kHelp}, {"version", no_argument, nullptr, kVersion},
-        {"mesh", required_argument, nullptr, kMesh}, {"animation", required_argument, nullptr, kAnimation}};
+        {"mesh", required_argument, nullptr, kMesh}, {"animation", required_argument, nullptr, kAnimation},
+        {"poses", required_argument, nullptr, kPoses}};
     for (std::size_t i = 0; i < std::size(kModes); ++i) {
         if (kModes[i].option)
             options.push_back({kModes[i].option, no_argument, nullptr, kFirstMode + static_cast<int>(i)});
@@ -133,6 +136,7 @@ int main(int argc, char** argv)
 
     const Mode* mode = nullptr;
     bool importChoice = false;
+    bool posesChoice = false;
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, "h", options.data(), nullptr)) != -1;) {
         if (c == kHelp) {
@@ -151,6 +155,14 @@ int main(int argc, char** argv)
             importChoice = true;
             continue;
         }
+        if (c == kPoses) {
+            if (std::string problem = keyset::parsePoseChoice(optarg, gltfImport.poses); !problem.empty())
+                return usageError(problem);
+            posesChoice = true;
+            continue;
+        }
+        if (c == '?' && optopt == kPoses)
+            return usageError("--poses takes \"all\" or a number of poses");
         if (c == '?' && (optopt == kMesh || optopt == kAnimation))
             return usageError(std::string(optopt == kMesh ? "--mesh" : "--animation") + " takes a number");
         if (c < kFirstMode)
@@ -165,6 +177,8 @@ int main(int argc, char** argv)
     }
     if (importChoice && mode->run != importGltf)
         return usageError("--mesh and --animation go with --from-gltf only");
+    if (posesChoice && mode->run != importGltf)
+        return usageError("--poses goes with --from-gltf only");
     const Operands operands(argv + optind, argv + argc);
     if (operands.size() != mode->operandCount) {
         return usageError(

@@ -182,8 +182,15 @@ tinygltf::Material materialOf(const xfile::Material& source, size_t index)
     return material;
 }
 
-std::string buildModel(
-    const std::filesystem::path& folder, const std::vector<xfile::Mesh>& frames, tinygltf::Model& model)
+// The animation's keys: each at its time in seconds, with the frame that it shows alone (0: the base).
+struct Key {
+    float seconds = 0;
+    size_t frame = 0;
+};
+
+// `names`: of each frame, for messages (the first) and the targets (the others' names without ".x").
+std::string buildModel(const std::filesystem::path& folder, const std::vector<xfile::Mesh>& frames,
+    const std::vector<std::string>& names, const std::vector<Key>& animationKeys, tinygltf::Model& model)
 {
     const xfile::Mesh& base = frames.front();
     const size_t n = base.vertexCount;
@@ -205,8 +212,7 @@ std::string buildModel(
             }
         targets.push_back(
             {{"POSITION", buffer.addVec3s(positions, true)}, {"NORMAL", buffer.addVec3s(normals, false)}});
-        targetNames.emplace_back(
-            keyset::fileName(static_cast<int>(f)).substr(0, keyset::fileName(static_cast<int>(f)).size() - 2));
+        targetNames.emplace_back(names[f].substr(0, names[f].size() - 2));
     }
 
     std::map<std::string, int> texturesByFile;
@@ -220,8 +226,8 @@ std::string buildModel(
                 // Where the viewer looks for it; keyframe-check has refused names that lead elsewhere.
                 const keyset::TextureLocation location = keyset::locateTexture(folder.string() + "/", file);
                 if (!location.ok())
-                    return escapedText((folder / keyset::fileName(0)).string()) + ": texture " + quotedText(file) +
-                        " " + location.refusal;
+                    return escapedText((folder / names.front()).string()) + ": texture " + quotedText(file) + " " +
+                        location.refusal;
                 int texture = -1;
                 if (std::string problem = addTexture(folder, confined, file, buffer, model, texture); !problem.empty())
                     return problem;
@@ -261,7 +267,7 @@ std::string buildModel(
         mesh.primitives.push_back(primitive);
     }
     if (mesh.primitives.empty())
-        return (folder / keyset::fileName(0)).string() + ": has no triangles";
+        return (folder / names.front()).string() + ": has no triangles";
     mesh.weights.assign(targets.size(), 0.0);
     mesh.extras = tinygltf::Value(tinygltf::Value::Object {{"targetNames", tinygltf::Value(targetNames)}});
     model.meshes.push_back(mesh);
@@ -275,13 +281,13 @@ std::string buildModel(
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 
-    // Key frame i alone at its time; the base again at the end of the cycle.
-    const size_t keys = frames.size() + 1;
+    // Each key's frame alone at its time; the base (frame 0) is all weights 0.
+    const size_t keys = animationKeys.size();
     std::vector<float> times(keys), weights(keys * targets.size(), 0.0f);
     for (size_t k = 0; k < keys; ++k) {
-        times[k] = static_cast<float>(keyFrameTimeMs(static_cast<int>(k)) / 1000.0);
-        if (k >= 1 && k < frames.size())
-            weights[k * targets.size() + (k - 1)] = 1.0f;
+        times[k] = animationKeys[k].seconds;
+        if (animationKeys[k].frame >= 1)
+            weights[k * targets.size() + (animationKeys[k].frame - 1)] = 1.0f;
     }
     tinygltf::AnimationSampler sampler;
     sampler.input = buffer.addFloats(times, 1, TINYGLTF_TYPE_SCALAR, true, 0);
@@ -305,22 +311,20 @@ std::string buildModel(
 
 }  // namespace
 
-std::string exportGltf(const std::filesystem::path& folder, const SetCheck& check, std::vector<std::byte>& glb)
+namespace {
+
+std::string writeModel(const std::filesystem::path& folder, const std::vector<std::string>& names,
+    const std::vector<Key>& keys, std::vector<std::byte>& glb)
 {
-    std::vector<std::filesystem::path> files;
-    for (int i = 0; i < keyset::kFileCount; ++i)
-        files.push_back(folder / keyset::fileName(i));
-    if (std::string problems; !check(files, problems))
-        return folder.string() + ": not a key-frame set that the viewer can play:\n" + problems;
     std::vector<xfile::Mesh> frames;
-    for (const auto& file : files) {
-        xfile::ReadResult result = xfile::readFile(file);
+    for (const std::string& name : names) {
+        xfile::ReadResult result = xfile::readFile(folder / name);
         if (!result.ok())
             return result.error;
         frames.push_back(std::move(result.mesh));
     }
     tinygltf::Model model;
-    if (std::string problem = buildModel(folder, frames, model); !problem.empty())
+    if (std::string problem = buildModel(folder, frames, names, keys, model); !problem.empty())
         return problem;
     std::ostringstream stream;
     tinygltf::TinyGLTF writer;
@@ -330,6 +334,43 @@ std::string exportGltf(const std::filesystem::path& folder, const SetCheck& chec
     glb.resize(bytes.size());
     std::transform(bytes.begin(), bytes.end(), glb.begin(), [](char c) { return static_cast<std::byte>(c); });
     return {};
+}
+
+}  // namespace
+
+std::string exportGltf(const std::filesystem::path& folder, const SetCheck& check, std::vector<std::byte>& glb)
+{
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> names;
+    for (int i = 0; i < keyset::kFileCount; ++i) {
+        names.push_back(keyset::fileName(i));
+        files.push_back(folder / names.back());
+    }
+    if (std::string problems; !check(files, problems))
+        return folder.string() + ": not a key-frame set that the viewer can play:\n" + problems;
+    // Key frame i alone at its time; the base again at the end of the cycle.
+    std::vector<Key> keys;
+    for (int k = 0; k < keyset::kKeyFrameCount; ++k)
+        keys.push_back(
+            {static_cast<float>(keyFrameTimeMs(k) / 1000.0), static_cast<size_t>(keyset::fileOfKeyFrame(k))});
+    return writeModel(folder, names, keys, glb);
+}
+
+std::string exportTimedGltf(
+    const std::filesystem::path& folder, const std::vector<TimedEntry>& entries, std::vector<std::byte>& glb)
+{
+    if (entries.size() < 2)
+        return folder.string() + ": a set with times has at least two entries";
+    std::vector<std::string> names;
+    std::map<std::string, size_t> frameOf;
+    std::vector<Key> keys;
+    for (const TimedEntry& entry : entries) {
+        const auto [at, added] = frameOf.emplace(entry.file, names.size());
+        if (added)
+            names.push_back(entry.file);
+        keys.push_back({static_cast<float>(entry.timeMs / 1000.0), at->second});
+    }
+    return writeModel(folder, names, keys, glb);
 }
 
 }  // namespace keyframes::gltf

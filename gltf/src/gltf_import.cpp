@@ -42,6 +42,7 @@ struct PreparedImport::State {
     std::optional<MeshGeometry> geometry;
     AnimationTrack track;
     KeyFrameWeights weights;
+    std::vector<int32_t> timesMs;      // each pose's own time; empty for the 13 files
     std::unique_ptr<PoseParts> parts;  // refers to `geometry`
     std::map<int, OutputFile> textures;
     std::uint64_t held = 0;
@@ -75,6 +76,9 @@ void noteImport(const PreparedImport::State& s, bool textured, std::vector<std::
                         "texture's colour at (0, 0)");
     if (geometry.someWithoutNormals())
         notes.push_back("vertices without normals got smooth normals from each pose's faces");
+    if (!s.timesMs.empty())
+        notes.push_back(std::to_string(s.timesMs.size()) + " poses at their own times, from 0 to " +
+            std::to_string(s.timesMs.back()) + " ms");
 }
 
 // The steps after the read, in order, up to the poses' last pass.
@@ -86,9 +90,11 @@ void prepareModel(PreparedImport::State& s, const ImportOptions& options)
     const MeshGeometry& geometry = *s.geometry;
     s.track = readTrack(s.model, *s.reader, s.choice, geometry.targetCount);
     const Placement placement = placeNode(s.model, s.choice.node);
-    s.weights = sampleKeyFrames(s.track, s.budget);
+    const std::string where =
+        animationLabel(s.model, s.choice.animation) + " channel " + std::to_string(s.choice.channel) + ": ";
+    s.weights = samplePoses(s.track, options.poses, s.budget, where, s.timesMs);
     const std::uint64_t beforePoses = s.budget.spent();
-    chargePoses(geometry, s.budget);
+    chargePoses(geometry, s.weights.size(), s.budget);
     const std::uint64_t poses = s.budget.spent() - beforePoses;
     const PoseFit fit = fitPoses(s.model, s.choice.mesh, geometry, s.weights, placement.world);
     std::vector<std::array<uint32_t, 3>> triangles = viewerTriangles(geometry, placement);
@@ -111,7 +117,13 @@ xfile::SourceMesh validPose(const PreparedImport::State& s, int keyFrame)
 // The last step: each pose built and handed to the sink in playing order, then the textures.
 void writeSet(PreparedImport::State& s, const ImportSink& sink)
 {
-    for (int f = 0; f < keyset::kFileCount; ++f)
+    if (!s.timesMs.empty()) {
+        if (!sink.times)
+            throw SinkFailure {"poses with their own times cannot go where this import writes"};
+        if (std::string failed = sink.times(s.timesMs); !failed.empty())
+            throw SinkFailure {failed};
+    }
+    for (int f = 0; f < static_cast<int>(s.weights.size()); ++f)
         if (std::string failed = sink.pose(f, validPose(s, f)); !failed.empty())
             throw SinkFailure {failed};
     for (auto& [image, file] : s.textures)
@@ -175,6 +187,10 @@ ImportSink collectInto(ImportedSet& out)
         out.textures.push_back(std::move(texture));
         return {};
     };
+    sink.times = [&out](std::span<const int32_t> timesMs) -> std::string {
+        out.timesMs.assign(timesMs.begin(), timesMs.end());
+        return {};
+    };
     return sink;
 }
 
@@ -216,6 +232,7 @@ std::string importGltf(const std::filesystem::path& file, const ImportOptions& o
     if (!problem.empty()) {
         out.poses.clear();
         out.textures.clear();
+        out.timesMs.clear();
     }
     return problem;
 }
@@ -233,6 +250,7 @@ std::string importGltfBytes(std::span<const std::byte> bytes, const std::string&
     if (!problem.empty()) {
         out.poses.clear();
         out.textures.clear();
+        out.timesMs.clear();
     }
     return problem;
 }
@@ -266,7 +284,7 @@ std::string PreparedImport::prepare(std::vector<std::byte> bytes, const std::str
 std::string PreparedImport::pose(int keyFrame, xfile::SourceMesh& out) const
 {
     out = {};
-    if (!state_ || keyFrame < 0 || keyFrame >= keyset::kFileCount)
+    if (!state_ || keyFrame < 0 || static_cast<std::size_t>(keyFrame) >= state_->weights.size())
         return "no key frame " + std::to_string(keyFrame) + " of an import not prepared";
     return guarded(state_->name, [&] { out = validPose(*state_, keyFrame); });
 }
@@ -286,6 +304,17 @@ const std::vector<std::string>& PreparedImport::notes() const
 {
     static const std::vector<std::string> none;
     return state_ ? state_->notes : none;
+}
+
+std::size_t PreparedImport::poseCount() const
+{
+    return state_ ? state_->weights.size() : 0;
+}
+
+const std::vector<int32_t>& PreparedImport::poseTimesMs() const
+{
+    static const std::vector<int32_t> none;
+    return state_ ? state_->timesMs : none;
 }
 
 std::size_t PreparedImport::vertexCount() const

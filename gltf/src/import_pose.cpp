@@ -60,12 +60,11 @@ void addSmoothNormals(const MeshGeometry& geometry, xfile::SourceMesh& mesh)
 
 }  // namespace
 
-void chargePoses(const MeshGeometry& geometry, ImportBudget& budget)
+void chargePoses(const MeshGeometry& geometry, std::size_t poseCount, ImportBudget& budget)
 {
-    const std::string what = "the " + std::to_string(keyset::kFileCount) + " poses of " +
-        std::to_string(geometry.vertexCount) + " vertices and " + std::to_string(geometry.targetCount) +
-        " morph target(s)";
-    for (int f = 0; f < keyset::kFileCount; ++f) {
+    const std::string what = "the " + std::to_string(poseCount) + " poses of " + std::to_string(geometry.vertexCount) +
+        " vertices and " + std::to_string(geometry.targetCount) + " morph target(s)";
+    for (std::size_t f = 0; f < poseCount; ++f) {
         for (const VertexBlock& block : geometry.blocks) {
             const std::uint64_t positions = block.movingPositions.size(), normals = block.movingNormals.size();
             budget.spend(block.count, kBoxVertexBytes + kTargetBytes * positions, what);

@@ -14,13 +14,14 @@
 #include <xfile/xfile.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace keyframes::gltf {
 
 // Charges the three passes over the poses (the fit's, the check's and the build's) before the first begins.
-void chargePoses(const MeshGeometry& geometry, ImportBudget& budget);
+void chargePoses(const MeshGeometry& geometry, std::size_t poseCount, ImportBudget& budget);
 
 // What every pose shares.
 struct PoseParts {

@@ -6,6 +6,9 @@
 #include <keyset/files.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <unordered_set>
 
 namespace keyframes::gltf {
@@ -86,6 +89,79 @@ KeyFrameWeights sampleKeyFrames(const AnimationTrack& track, ImportBudget& budge
     KeyFrameWeights poses(keyset::kFileCount);
     for (int f = 0; f < keyset::kFileCount; ++f)
         poses[static_cast<size_t>(f)] = sampleWeights(track.weights, keyFrameShare(f) * track.end);
+    return poses;
+}
+
+namespace {
+
+// A time in seconds as whole milliseconds, or why it cannot be one.
+bool toMilliseconds(double seconds, int32_t& ms)
+{
+    const double scaled = std::nearbyint(seconds * 1000);
+    if (!(scaled >= 0) || scaled > std::numeric_limits<int32_t>::max())
+        return false;
+    ms = static_cast<int32_t>(scaled);
+    return true;
+}
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g s", seconds);
+    return text;
+}
+
+}  // namespace
+
+KeyFrameWeights samplePoses(const AnimationTrack& track, const keyset::PoseChoice& choice, ImportBudget& budget,
+    const std::string& where, std::vector<int32_t>& timesMs)
+{
+    timesMs.clear();
+    if (choice.kind == keyset::PoseChoice::Schedule)
+        return sampleKeyFrames(track, budget);
+
+    const std::vector<float>& keys = track.weights.times;
+    std::vector<double> at;  // the seconds each pose is sampled at
+    if (choice.kind == keyset::PoseChoice::AllKeys) {
+        if (keys.size() < keyset::kMinTimedPoses)
+            fail(where + "its sampler has " + std::to_string(keys.size()) + " key; a set needs at least " +
+                std::to_string(keyset::kMinTimedPoses) + " poses: ask for --poses N");
+        if (keys.size() > keyset::kMaxTimedPoses)
+            fail(where + "its sampler has " + std::to_string(keys.size()) + " keys, more than the " +
+                std::to_string(keyset::kMaxTimedPoses) + " poses a set holds: ask for --poses N");
+        budget.spend(keys.size(), sizeof(int32_t) + sizeof(double), "the poses' times");
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            int32_t ms = 0;
+            if (!toMilliseconds(static_cast<double>(keys[k]) - keys.front(), ms))
+                fail(where + "key " + std::to_string(k) + " at " + secondsText(keys[k]) +
+                    " is too late for a set's times (whole milliseconds in 32 bits)");
+            if (k > 0 && ms <= timesMs.back())
+                fail(where + "keys " + std::to_string(k - 1) + " (" + secondsText(keys[k - 1]) + ") and " +
+                    std::to_string(k) + " (" + secondsText(keys[k]) +
+                    ") are less than 1 ms apart, and a set's times are whole milliseconds: ask for --poses N");
+            timesMs.push_back(ms);
+            at.push_back(keys[k]);
+        }
+    } else {
+        int32_t spanMs = 0;
+        if (!toMilliseconds(track.end, spanMs))
+            fail(where + "the animation's span, " + secondsText(track.end) +
+                ", is too long for a set's times (whole milliseconds in 32 bits)");
+        if (choice.count < keyset::kMinTimedPoses || choice.count > keyset::kMaxTimedPoses)
+            fail("--poses " + std::to_string(choice.count) + ": a set has from " +
+                std::to_string(keyset::kMinTimedPoses) + " to " + std::to_string(keyset::kMaxTimedPoses) + " poses");
+        if (static_cast<std::size_t>(spanMs) < choice.count - 1)
+            fail(where + "the animation's span, " + std::to_string(spanMs) + " ms, is too short for " +
+                std::to_string(choice.count) + " poses at least 1 ms apart");
+        budget.spend(choice.count, sizeof(int32_t) + sizeof(double), "the poses' times");
+        timesMs = keyset::evenPoseTimesMs(spanMs, choice.count);
+        for (const int32_t ms : timesMs)
+            at.push_back(static_cast<double>(ms) / spanMs * track.end);
+    }
+    budget.spend(static_cast<std::uint64_t>(at.size()) * track.weights.targetCount, 8, "the sampled weights");
+    KeyFrameWeights poses(at.size());
+    for (std::size_t p = 0; p < at.size(); ++p)
+        poses[p] = sampleWeights(track.weights, at[p]);
     return poses;
 }
 

@@ -1,8 +1,10 @@
 // keyframe-check's command line.
 #include "command_line.h"
 #include "check/keyframe_check.h"
+#include "check/timed_set_check.h"
 
 #include <keyset/files.h>
+#include <keyset/manifest.h>
 
 #include <getopt.h>
 
@@ -21,6 +23,9 @@ std::string help()
         " key-frame files in each FOLDER, can play as the\n"
         "viewer's key frames: each loads, has the viewer's vertex layout, the vertex count\n"
         "and order of the others, and its textures where the viewer looks for them.\n"
+        "A FOLDER with a manifest, keyframes.txt, is a set whose poses have their own\n"
+        "times: the manifest must read, and the files it names pass the same checks,\n"
+        "each once, with the steps between consecutive entries; it is the only operand.\n"
         "\n"
         "  -q, --quiet  print only the verdict\n"
         "  --info       only load each file and describe it\n"
@@ -88,6 +93,15 @@ int runKeyframeCheck(const std::vector<std::string>& args, std::ostream& out, st
     for (int i = optind; i < argc; ++i) {
         const std::filesystem::path operand = argv[static_cast<size_t>(i)];
         std::error_code error;
+        if (!info && std::filesystem::is_directory(operand, error) && hasManifest(operand)) {
+            // A set with times is checked alone: its files are the manifest's.
+            if (argc - optind != 1)
+                return usageError(err,
+                    operand.string() + " holds " + keyset::kManifestName +
+                        ": a set with times is checked alone, as the only operand");
+            Report report(out, err, quiet);
+            return checkTimedSet(operand, report);
+        }
         if (!info && std::filesystem::is_directory(operand, error)) {
             for (auto& file : viewerFilesIn(operand))
                 files.push_back(std::move(file));

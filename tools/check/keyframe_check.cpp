@@ -118,6 +118,35 @@ void describeMesh(const std::filesystem::path& path, const xfile::Mesh& mesh, bo
 
 }  // namespace
 
+std::optional<xfile::Mesh> checkSetFile(const std::filesystem::path& path, bool first, Report& report)
+{
+    xfile::ReadResult result = xfile::readFile(path);
+    if (!result.ok()) {
+        report.error(path, "does not load: " + result.error);
+        return std::nullopt;
+    }
+    const xfile::Mesh& mesh = result.mesh;
+    describeMesh(path, mesh, false, report);
+    if (mesh.layout.components != kViewerLayout)
+        report.error(
+            path, "layout " + layoutName(mesh.layout) + " is not the viewer's position+normal (24 bytes per vertex)");
+    if (mesh.vertexCount == 0)
+        report.error(path, "has no vertices");
+    if (first && mesh.materials.empty())
+        report.error(path, "has no materials: the viewer draws the subsets of the first file and would draw nothing");
+    return std::move(result.mesh);
+}
+
+std::vector<Position> positionsOfMesh(const xfile::Mesh& mesh)
+{
+    return positionsOf(mesh);
+}
+
+std::string stepNumber(double value)
+{
+    return number(value);
+}
+
 std::vector<std::filesystem::path> viewerFilesIn(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -135,24 +164,8 @@ int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, Report& re
         return kNotFit;
     }
     std::vector<LoadedFile> loaded;
-    for (const auto& path : files) {
-        xfile::ReadResult result = xfile::readFile(path);
-        if (!result.ok()) {
-            problem(path, "does not load: " + result.error);
-            loaded.push_back({path, std::nullopt});
-            continue;
-        }
-        const xfile::Mesh& mesh = result.mesh;
-        describeMesh(path, mesh, false, report);
-        if (mesh.layout.components != kViewerLayout)
-            problem(path,
-                "layout " + layoutName(mesh.layout) + " is not the viewer's position+normal (24 bytes per vertex)");
-        if (mesh.vertexCount == 0)
-            problem(path, "has no vertices");
-        if (loaded.empty() && mesh.materials.empty())
-            problem(path, "has no materials: the viewer draws the subsets of the first file and would draw nothing");
-        loaded.push_back({path, std::move(result.mesh)});
-    }
+    for (const auto& path : files)
+        loaded.push_back({path, checkSetFile(path, loaded.empty(), report)});
 
     // Counts against the first file; order between neighbours, the last followed by the first.
     const LoadedFile* first = loaded.empty() || !loaded.front().mesh ? nullptr : &loaded.front();

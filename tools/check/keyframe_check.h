@@ -5,9 +5,11 @@
 
 #include "check/report.h"
 #include <keyset/key_frame_steps.h>
+#include <xfile/xfile.h>
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,15 @@ int checkKeyFrameSet(const std::vector<std::filesystem::path>& files, Report& re
 // The same check without its lines: true when the viewer can play the files,
 // else false with the findings in `problems` (the glTF export's SetCheck).
 bool fitToPlay(const std::vector<std::filesystem::path>& files, std::string& problems);
+
+// The checks of one file of a set, its line and its findings: it loads, has
+// the viewer's layout and vertices, and its textures are where the viewer
+// looks; the first file of a set also needs materials. The mesh, or nothing
+// when it does not load.
+std::optional<xfile::Mesh> checkSetFile(const std::filesystem::path& path, bool first, Report& report);
+// Its positions, whatever else each vertex holds; and a step's size as the findings write it.
+std::vector<Position> positionsOfMesh(const xfile::Mesh& mesh);
+std::string stepNumber(double value);
 
 // Loads each file and describes it; returns kNotFit when any file has an error
 // (it does not load, or a texture would not be found).

@@ -1,6 +1,8 @@
 #include "gltf_modes/gltf_commands.h"
 
 #include "check/keyframe_check.h"
+#include "check/timed_set_check.h"
+#include "generator/timed_set.h"
 #include "gltf_modes/output_files.h"
 #include "model/gull_model.h"
 #include <gltf/gltf_export.h>
@@ -8,6 +10,7 @@
 #include <gltf/keyframe_times.h>
 #include <gltf/reference_size.h>
 #include <keyset/files.h>
+#include <keyset/manifest.h>
 #include <keyset/texture_path.h>
 #include <xfile/file_bytes.h>
 
@@ -57,12 +60,19 @@ std::string gltfHelp()
          << kBudgetPerInputByte << " bytes of memory and work per byte of input, and " << xfile::sizeText(kBudgetBase)
          << " more; a\n"
             "      file that needs more is refused.\n"
+            "--poses all|N (with --from-gltf):\n"
+            "      Writes a set whose poses have their own times in place of the 13 files:\n"
+            "      pose_00000.x ... and keyframes.txt, which gives each its time. all: every\n"
+            "      key of the chosen sampler, shifted so that the first is at 0 and rounded to\n"
+            "      the millisecond (keys less than 1 ms apart are refused); N (2 to 10000): N\n"
+            "      poses at round(i * D / (N - 1)) ms over the animation's span D.\n"
             "--to-gltf:\n"
             "      Writes the key-frame set in DIR (one that keyframe-check passes) as one glTF 2.0\n"
             "      binary: frame 00 is the mesh, each further frame a morph target, and a LINEAR\n"
             "      animation of the weights passes through every frame at its time of the "
          << kCycleMs / 1000
          << " s cycle.\n"
+            "      A set with times (keyframes.txt) goes with a key per entry at its time.\n"
             "      Materials and textures (as PNG) go with it. OUT.glb is written whole (a\n"
             "      temporary file beside it, renamed over it). Refused, with exit status 1 and\n"
             "      nothing written: an OUT.glb that is there but is not a regular file (a folder,\n"
@@ -71,18 +81,34 @@ std::string gltfHelp()
     return text.str();
 }
 
-int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
-    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
+namespace {
+
+// The import's output, told on `err` when it fails: the 13-file set through a
+// SetOutput, a set with times through a TimedSetWriter; each piece goes to disk
+// as it comes and is dropped, one frame's bytes at a time.
+int runImport(const std::filesystem::path& file, const ImportOptions& options, std::ostream& err,
+    const Importer& importer, ImportSink& sink, std::vector<std::string>& notes)
 {
-    OutputOptions writing = output;
-    if (!writing.waiting)
-        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    const std::string problem =
+        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
+    if (problem.empty())
+        return 0;
+    for (const std::string& note : notes)
+        err << "keyframe-gen: " << file.string() << ": " << note << "\n";
+    err << "keyframe-gen: " << problem << "\n";
+    return 1;
+}
+
+int importScheduled(const std::filesystem::path& file, const ImportOptions& options,
+    const std::filesystem::path& outdir, std::ostream& out, std::ostream& err, const OutputOptions& writing,
+    const Importer& importer)
+{
     SetOutput set(outdir, writing);
+    set.replaceOldSetFiles(isKeyFrameSetFile);
     if (std::string problem = set.begin(); !problem.empty()) {
         err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
-    // Each piece goes to disk as it comes and is dropped: one frame's bytes at a time.
     int written = 0;
     // The poses differ only in their vertices: the text of the rest is formatted once, from the first.
     std::optional<xfile::TextMeshTail> shared;
@@ -106,13 +132,8 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
         return {};
     };
     std::vector<std::string> notes;
-    const std::string problem =
-        importer ? importer(file, options, sink, notes) : importGltf(file, options, sink, notes);
-    if (!problem.empty()) {
+    if (runImport(file, options, err, importer, sink, notes) != 0) {
         set.abandon();
-        for (const std::string& note : notes)
-            err << "keyframe-gen: " << file.string() << ": " << note << "\n";
-        err << "keyframe-gen: " << problem << "\n";
         return 1;
     }
     if (std::string failed = set.commit(); !failed.empty()) {
@@ -126,13 +147,85 @@ int importCommand(const std::filesystem::path& file, const ImportOptions& option
     return 0;
 }
 
+int importTimed(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
+    std::ostream& out, std::ostream& err, const OutputOptions& writing, const Importer& importer)
+{
+    TimedSetWriter set(outdir, writing);
+    if (std::string problem = set.begin(); !problem.empty()) {
+        err << "keyframe-gen: " << problem << "\n";
+        return 1;
+    }
+    std::vector<int32_t> times;
+    ImportSink sink;
+    sink.times = [&](std::span<const int32_t> timesMs) -> std::string {
+        times.assign(timesMs.begin(), timesMs.end());
+        return {};
+    };
+    sink.pose = [&](int pose, const xfile::SourceMesh& mesh) -> std::string {
+        if (pose < 0 || static_cast<std::size_t>(pose) >= times.size())
+            return outdir.string() + ": pose " + std::to_string(pose) + " has no time; the set is not written";
+        return set.addPose(times[static_cast<std::size_t>(pose)], mesh);
+    };
+    sink.texture = [&](OutputFile texture) -> std::string { return set.addFile(texture.name, texture.bytes); };
+    std::vector<std::string> notes;
+    if (runImport(file, options, err, importer, sink, notes) != 0) {
+        set.abandon();
+        return 1;
+    }
+    if (std::string failed = set.commit(); !failed.empty()) {
+        err << "keyframe-gen: " << failed << "\n";
+        return 1;
+    }
+    for (const std::string& note : notes)
+        out << file.string() << ": " << note << "\n";
+    out << "wrote " << set.filesWritten() << " files into " << outdir.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int importCommand(const std::filesystem::path& file, const ImportOptions& options, const std::filesystem::path& outdir,
+    std::ostream& out, std::ostream& err, const OutputOptions& output, const Importer& importer)
+{
+    OutputOptions writing = output;
+    if (!writing.waiting)
+        writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
+    if (options.poses.timed())
+        return importTimed(file, options, outdir, out, err, writing, importer);
+    return importScheduled(file, options, outdir, out, err, writing, importer);
+}
+
 namespace {
 
-// The files that the export of `folder` reads: the key frames and the
-// textures that frame 00's materials name, where the viewer looks for them.
+// A set with times: its manifest's entries, or why it cannot be read.
+std::string readTimedEntries(const std::filesystem::path& folder, std::vector<TimedEntry>& entries)
+{
+    const std::filesystem::path path = folder / keyset::kManifestName;
+    std::vector<std::byte> bytes;
+    if (std::string problem = xfile::readRegularFile(path, keyset::kManifestMaxBytes, bytes); !problem.empty())
+        return path.string() + ": " + problem;
+    const keyset::ManifestReading reading =
+        keyset::parseManifest({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!reading.ok())
+        return reading.error.describe(path.string());
+    for (const keyset::ManifestEntry& entry : reading.manifest.entries)
+        entries.push_back({entry.timeMs, entry.file});
+    return {};
+}
+
+// The files that the export of `folder` reads: the key frames (and a set's
+// manifest) and the textures that the first key frame's materials name, where
+// the viewer looks for them.
 std::vector<std::filesystem::path> exportInputs(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::path> files = viewerFilesIn(folder);
+    std::vector<std::filesystem::path> files;
+    if (std::vector<TimedEntry> entries; hasManifest(folder) && readTimedEntries(folder, entries).empty()) {
+        for (const TimedEntry& entry : entries)
+            files.push_back(folder / entry.file);
+        files.push_back(folder / keyset::kManifestName);
+    } else {
+        files = viewerFilesIn(folder);
+    }
     const xfile::ReadResult base = xfile::readFile(files.front());
     if (base.ok()) {
         for (const xfile::Material& material : base.mesh.materials) {
@@ -161,6 +254,21 @@ std::string refuseAnInput(const std::filesystem::path& folder, const std::filesy
     return {};
 }
 
+// The set in `folder` as a .glb: the 13 files, or a set with times, once keyframe-check passes it.
+std::string exportSet(const std::filesystem::path& folder, std::vector<std::byte>& bytes)
+{
+    if (!hasManifest(folder))
+        return exportGltf(folder, fitToPlay, bytes);
+    std::ostringstream described, found;
+    Report report(described, found);
+    if (checkTimedSet(folder, report) != kFitToPlay)
+        return folder.string() + ": not a key-frame set that the viewer can play:\n" + found.str();
+    std::vector<TimedEntry> entries;
+    if (std::string problem = readTimedEntries(folder, entries); !problem.empty())
+        return problem;
+    return exportTimedGltf(folder, entries, bytes);
+}
+
 }  // namespace
 
 int exportCommand(const std::filesystem::path& folder, const std::filesystem::path& glb, std::ostream& out,
@@ -171,7 +279,7 @@ int exportCommand(const std::filesystem::path& folder, const std::filesystem::pa
         return 1;
     }
     std::vector<std::byte> bytes;
-    if (std::string problem = exportGltf(folder, fitToPlay, bytes); !problem.empty()) {
+    if (std::string problem = exportSet(folder, bytes); !problem.empty()) {
         err << "keyframe-gen: " << problem << (problem.back() == '\n' ? "" : "\n");
         return 1;
     }

@@ -102,6 +102,15 @@ def main():
              dict(err=r"--mesh and --animation go with --from-gltf only", out_empty=True, after=no_entry(work, "out"))),
             ("glTF import of our export", ["--from-gltf", "set.glb", "--animation", "0", "again"], 0,
              dict(out=r"wrote 14 files into again\n\Z", err_empty=True)),
+            ("--poses that is no count of poses", ["--from-gltf", "--poses", "1", "set.glb", "out"], 2,
+             dict(err=r"\Akeyframe-gen: --poses takes \"all\" or a number of poses from 2 to 10000, not \"1\"\n"
+                      r"usage: ", out_empty=True, after=no_entry(work, "out"))),
+            ("--poses without --from-gltf", ["--poses", "all", "out"], 2,
+             dict(err=r"--poses goes with --from-gltf only", out_empty=True, after=no_entry(work, "out"))),
+            # The export keys every frame at its time of the 5 s cycle: 14 keys, then the texture and the manifest.
+            ("glTF import of every key of our export", ["--from-gltf", "--poses", "all", "set.glb", "timed"], 0,
+             dict(out=r"14 poses at their own times, from 0 to 5000 ms\nwrote 16 files into timed\n\Z",
+                  err_empty=True)),
         ]
         open(os.path.join(work, "blocked"), "w").close()
         for name, args, status, expect in gen:
@@ -119,6 +128,11 @@ def main():
             ("no files", [], 2, dict(err=USAGE_CHECK, out_empty=True)),
             ("a good set", ["set"], 0, dict(out=r"(?m)^key-frame set: fit to play: 13 files", err_empty=True)),
             ("a good set, quietly", ["--quiet", "set"], 0, dict(out=VERDICT_FIT, err_empty=True)),
+            ("a set with times", ["timed"], 0,
+             dict(out=r"(?m)^key-frame set: fit to play: 14 entries, 14 files, \d+ vertices each, a 5000 ms cycle\n\Z",
+                  err_empty=True)),
+            ("a set with times beside another operand", ["timed", "set"], 2,
+             dict(err=r"\Akeyframe-check: timed holds keyframes.txt: a set with times is checked alone", out_empty=True)),
             ("a set without its texture", ["broken"], 1,
              dict(out=r"(?m)^key-frame set: not fit to play: 13 problem\(s\)\n\Z",
                   err=r"\Abroken/Vostrane_lores_00.x: error: material 0: texture \"Vostrane_plumage.bmp\" missing")),

@@ -2,6 +2,8 @@
 #include "generator/keyframe_set.h"
 #include "model/gull_model.h"
 #include "temp_folder.h"
+#include <keyset/files.h>
+#include <keyset/schedule.h>
 #include <xfile/xfile.h>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,153 @@ TEST(KeyframeCheck, QuietPrintsOnlyTheVerdict)
     EXPECT_EQ(bad.status, kNotFit);
     EXPECT_EQ(bad.output, "key-frame set: not fit to play: 13 problem(s)\n");
     EXPECT_EQ(bad.errors, "");
+}
+
+// A set with times: the gull's files under a manifest of their own.
+void writeManifest(const TempFolder& folder, const std::string& entries)
+{
+    std::ofstream(folder.path() / "keyframes.txt", std::ios::binary) << "velorin-keyframes 1\n" << entries;
+}
+
+// The 13-file set's own schedule as a manifest: 14 entries, the end naming file 00 again.
+std::string gullSchedule()
+{
+    std::string entries;
+    for (int k = 0; k < keyset::kKeyFrameCount; ++k)
+        entries += std::to_string(keyset::keyFrameTimeMs(k)) + " " + keyset::fileName(keyset::fileOfKeyFrame(k)) + "\n";
+    return entries;
+}
+
+TEST(TimedKeyframeCheck, GoodManifestSetsAreFitToPlay)
+{
+    TempFolder folder("check-timed-good");
+    ASSERT_EQ(writeKeyFrameSet(folder.path()), "");
+    writeManifest(folder, gullSchedule());
+    const CheckRun all = run({folder.path().string()});
+    EXPECT_EQ(all.status, kFitToPlay) << all.errors;
+    EXPECT_EQ(all.errors, "");
+    // Each file is read once, though file 00 is named twice.
+    EXPECT_EQ(linesWith(all.output, "position+normal (24 bytes per vertex)").size(), 13u) << all.output;
+    EXPECT_EQ(linesWith(all.output, "keyframes.txt: 14 entries, 13 files, a cycle of 5000 ms").size(), 1u)
+        << all.output;
+    EXPECT_EQ(linesWith(all.output, "key-frame set: fit to play: 14 entries, 13 files, ").size(), 1u) << all.output;
+
+    // A few of the files, and a set that does not loop: its last entry names its own last pose.
+    writeManifest(folder,
+        "# wing up\r\n0 Vostrane_lores_02.x\r\n\r\n120 Vostrane_lores_03.x\r\n"
+        "250 Vostrane_lores_04.x\r\n");
+    const CheckRun some = run({"--quiet", folder.path().string()});
+    EXPECT_EQ(some.status, kFitToPlay) << some.errors;
+    EXPECT_NE(some.output.find("3 entries, 3 files, "), std::string::npos) << some.output;
+    EXPECT_NE(some.output.find("a 250 ms cycle"), std::string::npos) << some.output;
+}
+
+struct BrokenTimedSet {
+    const char* name;
+    std::function<void(const TempFolder&)> breakIt;
+    const char* file;      // the file the finding names
+    const char* expected;  // what the finding says
+};
+
+TEST(TimedKeyframeCheck, BrokenManifestSetsFailNamingTheFileAndLine)
+{
+    const BrokenTimedSet cases[] = {
+        {"syntax", [](const TempFolder& f) { writeManifest(f, "0 Vostrane_lores_00.x\n# c\n30 sub/a.x\n"); },
+            "keyframes.txt", "line 4: file name \"sub/a.x\" is not a plain name"},
+        {"times",
+            [](const TempFolder& f) {
+                writeManifest(f,
+                    "0 Vostrane_lores_00.x\n30 Vostrane_lores_01.x\n30 "
+                    "Vostrane_lores_02.x\n");
+            },
+            "keyframes.txt", "line 4: time 30 ms is not after the entry before it"},
+        {"first line",
+            [](const TempFolder& f) {
+                std::ofstream(f.path() / "keyframes.txt") << "velorin-keyframes\n0 a.x\n1 b.x\n";
+            },
+            "keyframes.txt", "line 1: the first line must be"},
+        {"manifest not a file",
+            [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "keyframes.txt"); }, "keyframes.txt",
+            "cannot be read: "},
+        {"missing file",
+            [](const TempFolder& f) {
+                writeManifest(f, "0 Vostrane_lores_00.x\n30 Vostrane_lores_01.x\n\n60 pose_00099.x\n");
+            },
+            "pose_00099.x", "missing: named on line 5 of "},
+        {"file that does not load",
+            [](const TempFolder& f) {
+                std::ofstream(f.path() / "bad.x") << "xof 0303txt 0032\nMesh {";
+                writeManifest(f, "0 Vostrane_lores_00.x\n30 bad.x\n");
+            },
+            "bad.x", "does not load: "},
+        {"vertex count",
+            [](const TempFolder& f) {
+                ASSERT_EQ(xfile::writeFile(f.path() / "more.x", withExtraVertex(1), xfile::Format::Text), "");
+                writeManifest(f, "0 Vostrane_lores_00.x\n30 more.x\n60 Vostrane_lores_00.x\n");
+            },
+            "more.x", "vertices, but "},
+        {"step between entries",
+            [](const TempFolder& f) {
+                ASSERT_EQ(xfile::writeFile(f.path() / "shuffled.x", shuffled(1), xfile::Format::Text), "");
+                writeManifest(f, "0 Vostrane_lores_00.x\n30 Vostrane_lores_01.x\n# the odd one\n60 shuffled.x\n");
+            },
+            "shuffled.x", "(line 3 to line 5 of "},
+        {"texture of a later pose",
+            [](const TempFolder& f) {
+                xfile::SourceMesh mesh = buildGullPose(1);
+                mesh.materials[kPlumage].textureFilename = "gone.bmp";
+                ASSERT_EQ(xfile::writeFile(f.path() / "other.x", mesh, xfile::Format::Text), "");
+                writeManifest(f, "0 Vostrane_lores_00.x\n30 other.x\n");
+            },
+            "other.x", "texture \"gone.bmp\" missing"},
+    };
+    for (const BrokenTimedSet& c : cases) {
+        TempFolder folder(std::string("check-timed-broken"));
+        ASSERT_EQ(writeKeyFrameSet(folder.path()), "");
+        c.breakIt(folder);
+        const CheckRun result = run({folder.path().string()});
+        EXPECT_EQ(result.status, kNotFit) << c.name << "\n" << result.output;
+        const std::string prefix = (folder.path() / c.file).string() + ": error: ";
+        const auto findings = linesWith(result.errors, prefix);
+        ASSERT_FALSE(findings.empty()) << c.name << ": no finding names " << c.file << ":\n" << result.errors;
+        EXPECT_NE(findings.front().find(c.expected), std::string::npos) << c.name << ": " << findings.front();
+        EXPECT_EQ(linesWith(result.output, "key-frame set: not fit to play").size(), 1u) << c.name;
+    }
+}
+
+// A shuffled pose between two others breaks both of its steps, and the end's
+// jump back to entry 0 is no step.
+TEST(TimedKeyframeCheck, StepsAreBetweenConsecutiveEntries)
+{
+    TempFolder folder("check-timed-steps");
+    ASSERT_EQ(writeKeyFrameSet(folder.path()), "");
+    ASSERT_EQ(xfile::writeFile(folder.path() / "shuffled.x", shuffled(1), xfile::Format::Text), "");
+    writeManifest(folder, "0 Vostrane_lores_00.x\n30 shuffled.x\n60 Vostrane_lores_01.x\n90 Vostrane_lores_02.x\n");
+    const CheckRun result = run({folder.path().string()});
+    EXPECT_EQ(result.status, kNotFit);
+    const auto findings = linesWith(result.errors, "the vertex order differs");
+    ASSERT_EQ(findings.size(), 2u) << result.errors;
+    EXPECT_TRUE(findings[0].starts_with((folder.path() / "shuffled.x").string() + ": error: ")) << findings[0];
+    EXPECT_NE(findings[0].find("from " + poseFile(folder, 0) + " (line 2 to line 3 of"), std::string::npos)
+        << findings[0];
+    EXPECT_TRUE(findings[1].starts_with(poseFile(folder, 1) + ": error: ")) << findings[1];
+    EXPECT_NE(findings[1].find("(line 3 to line 4 of"), std::string::npos) << findings[1];
+
+    // The last entry back to the first is the cycle's wrap, not a step: a shuffled last pose shows once.
+    writeManifest(folder, "0 Vostrane_lores_00.x\n30 Vostrane_lores_01.x\n60 shuffled.x\n");
+    const CheckRun last = run({folder.path().string()});
+    EXPECT_EQ(linesWith(last.errors, "the vertex order differs").size(), 1u) << last.errors;
+}
+
+// A set with times is checked alone: its files are the manifest's, not those of other operands.
+TEST(TimedKeyframeCheck, IsTheOnlyOperand)
+{
+    TempFolder folder("check-timed-alone");
+    ASSERT_EQ(writeKeyFrameSet(folder.path()), "");
+    writeManifest(folder, gullSchedule());
+    const CheckRun result = run({folder.path().string(), poseFile(folder, 1)});
+    EXPECT_EQ(result.status, kUsageError);
+    EXPECT_NE(result.errors.find("a set with times is checked alone"), std::string::npos) << result.errors;
 }
 
 TEST(KeyframeCheck, WrongCommandLinesAreRefusedWithTheUsage)

@@ -1,6 +1,7 @@
 #include "animation/drivers.h"
 
 #include "platform/types.h"
+#include <keyset/segment.h>
 
 #include <cstddef>
 #include <limits>
@@ -32,8 +33,19 @@ const KeyFrame& Entry(const KeyFrameStore& store, int16_t index)
     return store.KeyFrames[static_cast<std::size_t>(index)];
 }
 
+// The entry that holds the pose of entry `index` (its vertices).
+const KeyFrame& Pose(const KeyFrameStore& store, int16_t index)
+{
+    if (store.PoseOf.empty())
+        return Entry(store, index);
+    if (index < 0 || static_cast<std::size_t>(index) >= store.PoseOf.size())
+        throw platform::Failure("key frame " + std::to_string(index) + " does not exist");
+    return Entry(store, store.PoseOf[static_cast<std::size_t>(index)]);
+}
+
 // Reads the clock, restarts the cycle once more than AnimLength has passed,
-// finds the segment (the last one whose start is not after the moment) and t.
+// finds the segment (the last one whose start is not after the moment: by a
+// binary search where the times increase, else by a scan of every entry) and t.
 Segment PlaceInCycle(KeyFrameStore& store, platform::Clock& clock)
 {
     Segment s;
@@ -44,6 +56,14 @@ Segment PlaceInCycle(KeyFrameStore& store, platform::Clock& clock)
         elapsed = 0;
         s.p1 = 0;
         s.p2 = 1;
+    } else if (store.bTimesIncrease) {
+        // As the scan finds it: before entry 0, or with fewer than two entries, no segment (p1 = p2 = 0).
+        if (store.KeyFrameCount >= 2 && elapsed >= Entry(store, 0).Time) {
+            const std::size_t start = keyset::segmentStart(static_cast<std::size_t>(store.KeyFrameCount), elapsed,
+                [&store](std::size_t i) { return Entry(store, static_cast<int16_t>(i)).Time; });
+            s.p1 = static_cast<int16_t>(start);
+            s.p2 = static_cast<int16_t>(start + 1);
+        }
     } else {
         const auto bound = static_cast<int16_t>(store.KeyFrameCount - 1);
         for (int16_t i = 0; i < bound; ++i) {
@@ -101,7 +121,7 @@ int32_t CheckedBlendCount(KeyFrameStore& store, std::initializer_list<int16_t> u
         throw platform::Failure("RenderFrame's mesh does not hold position + normal vertices");
     RequireVertices(store.RenderFrame.Vertices, count, "RenderFrame");
     for (int16_t index : used)
-        RequireVertices(Entry(store, index).Vertices, count, ("key frame " + std::to_string(index)).c_str());
+        RequireVertices(Pose(store, index).Vertices, count, ("key frame " + std::to_string(index)).c_str());
     return count;
 }
 
@@ -118,7 +138,7 @@ void WriteRenderFrame(KeyFrameStore& store)
 
 const KeyFrameVertexEx* VerticesOf(const KeyFrameStore& store, int16_t index)
 {
-    return Entry(store, index).Vertices.data();
+    return Pose(store, index).Vertices.data();
 }
 
 template <class Spline>

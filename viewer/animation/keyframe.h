@@ -26,6 +26,13 @@ struct KeyFrameStore {
     int32_t AnimStart = 0;
     std::vector<KeyFrame> KeyFrames;
     KeyFrame RenderFrame;
+    // For each entry, the entry that holds the pose it plays (the first entry of
+    // its file, which alone was loaded); empty: every entry holds its own. The
+    // entry's own Time counts, whoever holds its pose.
+    std::vector<int16_t> PoseOf;
+    // The times strictly increase from entry 0, so that the drivers find the
+    // segment by a binary search; else they scan every entry.
+    bool bTimesIncrease = false;
 };
 
 }  // namespace animation

@@ -1,5 +1,6 @@
 #include "animation/schedule.h"
 
+#include "animation/manifest_schedule.h"
 #include "platform/clock.h"
 #include "platform/path_separator.h"
 #include "platform/program_location.h"
@@ -56,6 +57,13 @@ int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::C
             Tell(context.messages, line);
     };
 
+    // A folder of a set with times plays its manifest; every other folder the 13 files.
+    if (!keyFrameFolder.empty() && HasManifest(keyFrameFolder)) {
+        const int loads = FillFromManifest(store, counting, context.messages, clock, keyFrameFolder);
+        return loads - failed;
+    }
+
+    store.PoseOf.clear();
     store.KeyFrameCount = kKeyFrameCount;
     store.AnimLength = kAnimLength;
     // Before any load: the loading time counts towards the first cycle.
@@ -66,6 +74,10 @@ int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::C
             ScheduleFileName(index), ScheduleTime(index, store.AnimLength), counting, programLocation, keyFrameFolder);
     // A third load of the first file.
     store.RenderFrame = LoadScheduled(ScheduleFileName(0), 0, counting, programLocation, keyFrameFolder);
+    // A failed load's time is 0: then the drivers scan every entry, as they always have.
+    store.bTimesIncrease = true;
+    for (std::size_t i = 1; i < store.KeyFrames.size(); ++i)
+        store.bTimesIncrease = store.bTimesIncrease && store.KeyFrames[i].Time > store.KeyFrames[i - 1].Time;
     return store.KeyFrameCount + 1 - failed;
 }
 

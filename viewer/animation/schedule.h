@@ -34,6 +34,8 @@ std::string ScheduleFileName(int index);
 // and the textures are looked for in the folder and the separator. Throws platform::Failure when reading the
 // program folder fails. Returns how many of the loads succeeded; each line a
 // failed load tells context.messages is told once, however often it recurs.
+// A keyFrameFolder that holds a manifest (keyframes.txt) is a set with times,
+// which FillFromManifest fills instead (manifest_schedule.h).
 int FillKeyFrameStore(KeyFrameStore& store, LoadingContext& context, platform::Clock& clock,
     platform::ProgramLocation& programLocation, const std::string& keyFrameFolder = {});
 

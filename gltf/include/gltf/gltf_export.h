@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,5 +27,18 @@ using SetCheck = std::function<bool(const std::vector<std::filesystem::path>& fi
 // Reads the viewer's 13 key-frame files in `folder` (a set that `check`
 // passes) into `glb`. Empty string on success, else why not.
 std::string exportGltf(const std::filesystem::path& folder, const SetCheck& check, std::vector<std::byte>& glb);
+
+// One entry of a set whose poses have their own times (its manifest's line).
+struct TimedEntry {
+    int32_t timeMs = 0;
+    std::string file;  // a plain name in the set's folder
+};
+
+// The same for such a set, which the caller has checked (keyframe-check's
+// check of a manifest set): entry 0's file is the base, each other file that
+// the entries name one morph target (named after the file), and the animation
+// one key per entry, at its time, with its file alone at full weight.
+std::string exportTimedGltf(
+    const std::filesystem::path& folder, const std::vector<TimedEntry>& entries, std::vector<std::byte>& glb);
 
 }  // namespace keyframes::gltf

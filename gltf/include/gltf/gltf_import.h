@@ -1,7 +1,9 @@
 // A glTF 2.0 morph-target animation as the viewer's key-frame set.
 //
 // The chosen mesh's weight animation is sampled at the viewer's 13 key-frame
-// times, spread over the animation (0 .. its last key time). Each pose is the
+// times, spread over the animation (0 .. its last key time), or, for a set
+// with times (ImportOptions::poses), at every key of its sampler or at N
+// times spread over it. Each pose is the
 // base mesh plus the weighted targets, normals renormalised to the length of
 // our gull's (the viewer lights them as long as they are), moved by its
 // node's transform in the scene, turned into the viewer's frame (frame.h),
@@ -28,6 +30,7 @@
 
 #include <gltf/import_budget.h>
 #include <gltf/output_file.h>
+#include <keyset/pose_choice.h>
 #include <xfile/xfile.h>
 
 #include <cstddef>
@@ -45,12 +48,17 @@ struct ImportOptions {
     int mesh = -1;                         // -1: the first mesh with morph targets whose weights an animation plays
     int animation = -1;                    // -1: the first animation that plays that mesh's weights
     std::string program = "keyframe-gen";  // who reads the file, as a refusal over budget names it
+    // Schedule: the 13 files at the viewer's times. AllKeys, Evenly: poses at
+    // their own times (the chosen sampler's keys, or N spread over the
+    // animation), which the sink is told before the first pose.
+    keyset::PoseChoice poses;
 };
 
 struct ImportedSet {
     std::vector<xfile::SourceMesh> poses;  // one per key-frame file, in playing order
     std::vector<OutputFile> textures;      // the images that the materials name, as PNG
     std::vector<std::string> notes;        // what was chosen, and what was left out
+    std::vector<int32_t> timesMs;          // each pose's own time (ImportOptions::poses); empty for the 13 files
 };
 
 // Where an import's output goes, one piece at a time: each pose in playing
@@ -59,6 +67,10 @@ struct ImportedSet {
 struct ImportSink {
     std::function<std::string(int keyFrame, const xfile::SourceMesh& pose)> pose;
     std::function<std::string(OutputFile texture)> texture;
+    // Poses with their own times only: told each pose's time in ms (0 first,
+    // strictly increasing) once, before the first pose. An import that has
+    // times for a sink without it fails.
+    std::function<std::string(std::span<const int32_t> timesMs)> times;
 };
 
 // Reads a .gltf or .glb file into `sink`. Empty string on success, else a
@@ -89,7 +101,7 @@ public:
     std::string prepare(std::vector<std::byte> bytes, const std::string& name, const std::filesystem::path& folder,
         const ImportOptions& options);
 
-    // Key frame `keyFrame` (0 .. keyset::kFileCount - 1) of a prepared
+    // Key frame `keyFrame` (0 .. poseCount() - 1) of a prepared
     // import, built afresh. Empty string on success, else what is wrong,
     // naming the file.
     std::string pose(int keyFrame, xfile::SourceMesh& out) const;
@@ -98,6 +110,10 @@ public:
     // chosen and left out, and the size of the poses.
     std::vector<OutputFile> takeTextures();
     const std::vector<std::string>& notes() const;
+    // How many poses there are (13 for the schedule's files), and their own
+    // times when they have them (empty for the 13 files).
+    std::size_t poseCount() const;
+    const std::vector<int32_t>& poseTimesMs() const;
     std::size_t vertexCount() const;
     std::size_t triangleCount() const;
     // The budget: its limit and what was charged to it (import_budget.h);

@@ -11,7 +11,8 @@ vertices, whose count widens its overlay line), gltf-budget (the peak memory of 
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
-command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
+command lines, without an X server), keyframes (--keyframes FOLDER), timed-keyframes
+(--keyframes FOLDER of a set with times, keyframes.txt) and windowed
 (--windowed, under a window manager with title bars).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 namespace animation {
 namespace {
@@ -62,7 +63,13 @@ protected:
         p.SetTickStep(kStep);
     }
     void At(int32_t elapsed) { p.SetTickCount(static_cast<uint32_t>(kStart + elapsed)); }
-    const KeyFrameVertexEx* Frame(int k) const { return store.KeyFrames[static_cast<std::size_t>(k)].Vertices.data(); }
+    // The vertices that entry k plays: its own, or those of the entry that holds its pose.
+    const KeyFrameVertexEx* Frame(int k) const
+    {
+        const auto entry = static_cast<std::size_t>(k);
+        const std::size_t holder = store.PoseOf.empty() ? entry : static_cast<std::size_t>(store.PoseOf[entry]);
+        return store.KeyFrames[holder].Vertices.data();
+    }
 
     // The blend was called once more, as driver with these key frames and t.
     void ExpectBlend(Driver driver, int p0, int p1, int p2, int p3, float t, int callsBefore)
@@ -243,6 +250,86 @@ TEST_P(DriverValues, TheMeshsVertexCountIsTheBlendsWhateverTheArraysHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDrivers, DriverValues,
+    ::testing::Values(Driver::Linear, Driver::Hermite, Driver::CatmullRom),
+    [](const auto& info) { return NameOf(info.param); });
+
+// A set with times as its manifest fills the store: each entry at its own
+// time, the later entries of a file playing the pose of its first.
+KeyFrameStore TimedStore(Platform& p, const std::vector<int32_t>& times, const std::vector<int16_t>& poseOf)
+{
+    KeyFrameStore store;
+    store.KeyFrameCount = static_cast<int16_t>(times.size());
+    store.AnimLength = times.back();
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        KeyFrame frame;
+        frame.Time = times[k];
+        if (poseOf[k] == static_cast<int16_t>(k))
+            frame.Vertices = testing::SampleVertices(static_cast<int>(k % 50), kVertices);
+        store.KeyFrames.push_back(std::move(frame));
+    }
+    store.PoseOf = poseOf;
+    store.bTimesIncrease = true;
+    store.RenderFrame.Mesh = p.NewMesh(testing::SampleMesh(0, kVertices));
+    store.RenderFrame.Vertices = testing::SampleVertices(0, kVertices);
+    return store;
+}
+
+class TimedDriverValues : public DriverTest, public ::testing::WithParamInterface<Driver> { };
+
+// Five entries, the fourth playing the second's pose and the last the first's
+// (a looping set): the segment and its neighbours follow the entries' times,
+// the blend takes the poses the entries name.
+TEST_P(TimedDriverValues, SegmentNeighboursAndBlendFactorFollowTheEntriesTimes)
+{
+    const Driver driver = GetParam();
+    store = TimedStore(p, {0, 40, 85, 500, 2000}, {0, 1, 2, 1, 0});
+    const Row rows[] = {
+        {0, 4, 0, 1, 2, 0.0f}, {60, 0, 1, 2, 3, Quotient(20, 45)}, {85, 1, 2, 3, 4, 0.0f},
+        {1999, 2, 3, 4, 0, Quotient(1499, 1500)}, {2000, 2, 3, 4, 0, 1.0f},
+        {2001, 4, 0, 1, 2, 0.0f},  // past the cycle's end: it starts over
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
+        store.AnimStart = kStart;
+        At(row.elapsed);
+        const int before = calls();
+        RunDriver(driver, store, p.Clock(), morvane);
+        ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
+    }
+}
+
+// The binary search finds what the scan of every entry finds, on a thousand
+// entries at random times and at random moments, before the first entry too.
+TEST_P(TimedDriverValues, TheSearchFindsWhatTheScanFinds)
+{
+    const Driver driver = GetParam();
+    std::mt19937 random(11);
+    std::vector<int32_t> times {0};
+    while (times.size() < 1000)
+        times.push_back(times.back() + std::uniform_int_distribution<int32_t>(1, 90)(random));
+    std::vector<int16_t> poseOf;
+    for (int16_t k = 0; k < 1000; ++k)
+        poseOf.push_back(k < 7 ? k : static_cast<int16_t>(k % 7));
+    store = TimedStore(p, times, poseOf);
+    std::uniform_int_distribution<int32_t> moment(-20, times.back() + 20);
+    for (int round = 0; round < 400; ++round) {
+        const int32_t elapsed = round < 3 ? times[static_cast<std::size_t>(round) * 400] : moment(random);
+        SCOPED_TRACE("elapsed " + std::to_string(elapsed));
+        FakeMorvaneCall found[2];
+        for (const bool search : {true, false}) {
+            store.bTimesIncrease = search;
+            store.AnimStart = kStart;
+            At(elapsed);
+            RunDriver(driver, store, p.Clock(), morvane);
+            found[search ? 0 : 1] = *lastCall();
+        }
+        for (int k = 0; k < (driver == Driver::Linear ? 2 : 4); ++k)
+            EXPECT_EQ(found[0].p[k], found[1].p[k]) << k;
+        EXPECT_EQ(std::bit_cast<uint32_t>(found[0].t), std::bit_cast<uint32_t>(found[1].t));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDrivers, TimedDriverValues,
     ::testing::Values(Driver::Linear, Driver::Hermite, Driver::CatmullRom),
     [](const auto& info) { return NameOf(info.param); });
 

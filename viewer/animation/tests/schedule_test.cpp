@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace animation {
 namespace {
@@ -186,6 +189,134 @@ TEST_F(Filling, AFailingProgramFolderEndsTheFillingWithWhatWasStored)
     EXPECT_TRUE(store.KeyFrames[1].Mesh);
     EXPECT_FALSE(store.KeyFrames[2].Mesh);
     EXPECT_EQ(p.Count("LoadMeshFromX"), 2);
+}
+
+// The 13 files' times increase when every load works; a failed load's time is
+// 0, and the drivers then scan every entry as they always have.
+TEST_F(Filling, TheThirteenFilesTimesIncreaseUnlessALoadFails)
+{
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation());
+    EXPECT_TRUE(store.bTimesIncrease);
+    EXPECT_TRUE(store.PoseOf.empty());
+    p.AddMeshlessFile(testing::InFolder("/opt/velorin", "Vostrane_lores_05.x"));
+    FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation());
+    EXPECT_FALSE(store.bTimesIncrease);
+}
+
+// A folder with a manifest, keyframes.txt, on disk: its meshes are the recording's.
+class TimedFilling : public Filling {
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("velorin-timed-filling-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Texts told;
+
+    void SetUp() override
+    {
+        Filling::SetUp();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (int k = 0; k < 3; ++k) {
+            auto mesh = testing::SampleMesh(30 + k, 3);
+            mesh.materials = {platform::Material {}};
+            mesh.textureNames = {"plumage.bmp"};
+            p.AddMesh(testing::InFolder(folder.string(), std::string(1, static_cast<char>('a' + k)) + ".x"), mesh);
+        }
+        p.AddTexture(testing::InFolder(folder.string(), "plumage.bmp"));
+        context.messages = [this](const std::string& line) { told.push_back(line); };
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void WriteManifest(const std::string& text) { std::ofstream(folder / "keyframes.txt", std::ios::binary) << text; }
+    int Fill() { return FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation(), folder.string()); }
+    std::string Quoted(const char* file) const
+    {
+        return platform::recording::Quote(testing::InFolder(folder.string(), file));
+    }
+};
+
+// One entry per manifest line at its own time; each file loaded once, into the
+// first entry that names it, the later ones playing that pose.
+TEST_F(TimedFilling, OneEntryPerLineAndOneLoadPerFile)
+{
+    WriteManifest("velorin-keyframes 1\n0 a.x\n40 b.x\n85 c.x\n# back\n500 b.x\n2000 a.x\n");
+    EXPECT_EQ(Fill(), 4);
+    EXPECT_EQ(told, Texts {});
+    EXPECT_EQ(store.KeyFrameCount, 5);
+    EXPECT_EQ(store.AnimLength, 2000);
+    EXPECT_EQ(store.AnimStart, 777);
+    EXPECT_EQ(p.Count("GetTickCount"), 1);
+    EXPECT_EQ(p.Count("ProgramFolder"), 0);
+    EXPECT_EQ(LoadedPaths(), (Texts {Quoted("a.x"), Quoted("b.x"), Quoted("c.x"), Quoted("a.x")}));
+
+    ASSERT_EQ(store.KeyFrames.size(), 5u);
+    const int32_t times[] = {0, 40, 85, 500, 2000};
+    for (std::size_t e = 0; e < 5; ++e)
+        EXPECT_EQ(store.KeyFrames[e].Time, times[e]) << e;
+    EXPECT_EQ(store.PoseOf, (std::vector<int16_t> {0, 1, 2, 1, 0}));
+    EXPECT_TRUE(store.bTimesIncrease);
+    for (std::size_t e = 0; e < 3; ++e)
+        EXPECT_EQ(testing::BytesOf(store.KeyFrames[e].Vertices),
+            testing::BytesOf(testing::SampleVertices(30 + static_cast<int>(e), 3)))
+            << e;
+    // The later entries of a file hold no copy of its pose.
+    for (std::size_t e = 3; e < 5; ++e) {
+        EXPECT_FALSE(store.KeyFrames[e].Mesh) << e;
+        EXPECT_TRUE(store.KeyFrames[e].Vertices.empty()) << e;
+    }
+    EXPECT_TRUE(store.RenderFrame.Mesh);
+    EXPECT_NE(store.RenderFrame.Mesh, store.KeyFrames[0].Mesh);
+    EXPECT_EQ(testing::BytesOf(store.RenderFrame.Vertices), testing::BytesOf(testing::SampleVertices(30, 3)));
+}
+
+// A refused manifest is told once, naming the file and the line, and nothing is loaded.
+TEST_F(TimedFilling, ARefusedManifestIsToldWithItsLineAndLoadsNothing)
+{
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::string name = "key-frame manifest " + platform::QuotedName((folder / "keyframes.txt").string());
+    const Case cases[] = {
+        {"velorin-keyframes 1\n0 a.x\n40 b.x\n40 c.x\n", name + " line 4: time 40 ms is not after"},
+        {"velorin-keyframes 1\n0 a.x\n40 ../b.x\n", name + " line 3: file name \"../b.x\" is not a plain name"},
+        {"velorin-keyframes 1\n0 a.x\n", name + ": holds 1 entry"},
+        {"velorin-keyframe 1\n0 a.x\n1 b.x\n", name + " line 1: the first line must be"},
+    };
+    for (const Case& c : cases) {
+        told.clear();
+        p.ClearLog();
+        WriteManifest(c.text);
+        EXPECT_EQ(Fill(), 0) << c.text;
+        ASSERT_EQ(told.size(), 1u) << c.text;
+        EXPECT_EQ(told.front().rfind(c.says, 0), 0u) << told.front();
+        EXPECT_EQ(store.KeyFrameCount, 0);
+        EXPECT_TRUE(store.KeyFrames.empty());
+        EXPECT_EQ(p.Count("LoadMeshFromX"), 0);
+    }
+    // Named keyframes.txt but no file: refused, not taken for a folder of 13 files.
+    std::filesystem::remove(folder / "keyframes.txt");
+    std::filesystem::create_directory(folder / "keyframes.txt");
+    told.clear();
+    EXPECT_EQ(Fill(), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().rfind(name + " not read: ", 0), 0u) << told.front();
+    EXPECT_EQ(p.Count("LoadMeshFromX"), 0);
+}
+
+// A file that does not load is told once however many entries name it; its
+// entries keep their times, so the search still holds.
+TEST_F(TimedFilling, AFileThatDoesNotLoadKeepsItsEntriesTimes)
+{
+    WriteManifest("velorin-keyframes 1\r\n0 a.x\r\n10 gone.x\r\n20 gone.x\r\n30 a.x\r\n");
+    EXPECT_EQ(Fill(), 2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told.front().find("gone.x"), std::string::npos) << told.front();
+    EXPECT_EQ(LoadedPaths(), (Texts {Quoted("a.x"), Quoted("gone.x"), Quoted("a.x")}));
+    ASSERT_EQ(store.KeyFrames.size(), 4u);
+    EXPECT_EQ(store.KeyFrames[1].Time, 10);
+    EXPECT_EQ(store.KeyFrames[2].Time, 20);
+    EXPECT_TRUE(store.bTimesIncrease);
 }
 
 struct CountingSink : platform::WindowEvents {

@@ -4,6 +4,7 @@ from .full_screen import (scenario_broken_drawn_mesh, scenario_broken_keyframe, 
                           scenario_no_morvane, scenario_run, scenario_zip)
 from .gltf_budget import scenario_gltf_budget
 from .keyframe_sources import scenario_gltf, scenario_gltf_wide_count, scenario_installed, scenario_keyframes
+from .timed_keyframes import scenario_timed_keyframes
 from .messages import (scenario_empty_keyframes, scenario_fifo_texture, scenario_fifo_texture_sigterm,
                        scenario_keyframe_message, scenario_no_morvane_message)
 from .windowed import scenario_windowed
@@ -21,6 +22,7 @@ SCENARIOS = {
     "no-display": (scenario_no_display, None),
     "command-line": (scenario_command_line, None),
     "keyframes": (scenario_keyframes, True),
+    "timed-keyframes": (scenario_timed_keyframes, True),
     "zip": (scenario_zip, True),
     "interrupt": (scenario_interrupt, False),
     "windowed": (scenario_windowed, "title bars"),
