@@ -78,6 +78,11 @@ public:
     // ready for the next draw or read of dest (a memory barrier is issued).
     bool blend_buffers(Scheme scheme, unsigned dest, std::span<const unsigned> inputs, std::size_t count, float t);
 
+    // At most `floats` floats per dispatch from now on (0: as many as one buffer
+    // binding shows), rounded down to the driver's offset alignment: bounds the
+    // time of one dispatch where a long one would trip the driver's watchdog.
+    void limit_dispatch(std::size_t floats);
+
     // Blends host arrays through buffers of the helper's own: uploads, blends,
     // reads back into dest (count floats). Returns false on a GL error.
     bool blend_arrays(Scheme scheme, float* dest, std::span<const float* const> inputs, std::size_t count, float t);

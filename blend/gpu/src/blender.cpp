@@ -26,6 +26,7 @@ struct Blender::State {
     GLint offset_alignment = 1;        // bytes
     std::array<GLuint, 5> scratch {};  // blend_arrays' buffers: dest, then the inputs
     std::size_t scratch_floats = 0;
+    std::size_t dispatch_limit = 0;  // floats per dispatch; 0: no limit of the caller's
 
     ~State()
     {
@@ -238,6 +239,8 @@ bool Blender::blend_buffers(Scheme scheme, unsigned dest, std::span<const unsign
     std::size_t piece = static_cast<std::size_t>(s.max_block_bytes) / sizeof(float);
     piece = std::max<std::size_t>(piece / alignment_floats * alignment_floats, alignment_floats);
     piece = std::min<std::size_t>(piece, std::size_t {1} << 30);  // count is a uint in the shader
+    if (s.dispatch_limit != 0)
+        piece = std::min(piece, std::max(s.dispatch_limit / alignment_floats, std::size_t {1}) * alignment_floats);
     for (std::size_t first = 0; first < count; first += piece) {
         const std::size_t n = std::min(piece, count - first);
         const auto offset = static_cast<GLintptr>(first * sizeof(float));
@@ -257,6 +260,11 @@ bool Blender::blend_buffers(Scheme scheme, unsigned dest, std::span<const unsign
     gl.MemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_BUFFER_UPDATE_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     gl.UseProgram(static_cast<GLuint>(previous_program));
     return gl.GetError() == GL_NO_ERROR;
+}
+
+void Blender::limit_dispatch(std::size_t floats)
+{
+    state_->dispatch_limit = floats;
 }
 
 bool Blender::blend_arrays(Scheme scheme, float* dest, std::span<const float* const> inputs, std::size_t count, float t)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ struct BlendCase {
     float t_value;
 };
 
+void PrintTo(const BlendCase& c, std::ostream* out)
+{
+    *out << c.mode << " at " << c.t;
+}
+
 class CommandBlendTest : public ::testing::TestWithParam<BlendCase> { };
 
 TEST_P(CommandBlendTest, WritesTheLibrarysBits)
@@ -149,6 +155,11 @@ struct RefusalCase {
     int exit_code;
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CommandRefusalTest : public ::testing::TestWithParam<RefusalCase> { };
 

@@ -126,25 +126,56 @@ struct CallerBuffers {
 TEST_P(GpuBlendTest, BlendsTheCallersBuffersInPlaceAndOnlyCountFloats)
 {
     // dest is the buffer of p2 (linear) or p1 (the splines); the buffers are
-    // longer than count, and the floats past count must stay as they were.
+    // longer than count, and the floats past count must stay as they were;
+    // whole, and in dispatches of at most 100 floats.
     constexpr std::size_t n = 1000, tail = 37;
     RandomFloats random(7);
-    for (Scheme scheme : kSchemes) {
-        const float t = 0.3f;
-        CallerBuffers buffers;
-        std::array<std::vector<float>, 4> in;
-        for (std::size_t i = 0; i < input_count(scheme); ++i) {
-            in[i] = random.array(n + tail);
-            buffers.fill(i, in[i]);
+    for (const std::size_t limit : {std::size_t {0}, std::size_t {100}})
+        for (Scheme scheme : kSchemes) {
+            blender().limit_dispatch(limit);
+            const float t = 0.3f;
+            CallerBuffers buffers;
+            std::array<std::vector<float>, 4> in;
+            for (std::size_t i = 0; i < input_count(scheme); ++i) {
+                in[i] = random.array(n + tail);
+                buffers.fill(i, in[i]);
+            }
+            const std::size_t dest = 1;
+            std::vector<float> expected = in[dest];
+            blend_on_cpu(scheme, expected.data(), in, n, t);
+            const std::span<const unsigned> inputs(buffers.names.data(), input_count(scheme));
+            ASSERT_TRUE(blender().blend_buffers(scheme, buffers.names[dest], inputs, n, t));
+            const std::vector<float> actual = buffers.contents(dest, n + tail);
+            const long k = first_difference(expected, actual);
+            EXPECT_EQ(k, -1) << "scheme " << static_cast<int>(scheme) << ", limit " << limit << ": float " << k
+                             << " differs";
         }
-        const std::size_t dest = 1;
-        std::vector<float> expected = in[dest];
-        blend_on_cpu(scheme, expected.data(), in, n, t);
-        const std::span<const unsigned> inputs(buffers.names.data(), input_count(scheme));
-        ASSERT_TRUE(blender().blend_buffers(scheme, buffers.names[dest], inputs, n, t));
-        const std::vector<float> actual = buffers.contents(dest, n + tail);
-        const long k = first_difference(expected, actual);
-        EXPECT_EQ(k, -1) << "scheme " << static_cast<int>(scheme) << ": float " << k << " differs";
+}
+
+TEST_P(GpuBlendTest, GivesTheSameBitsInDispatchesOfAnyLimit)
+{
+    // Limits below, at and above the offset alignment and the array; the pieces'
+    // starts and the last short piece must line up with the floats they blend.
+    constexpr std::size_t n = 4099;
+    RandomFloats random(99);
+    std::array<std::vector<float>, 4> in;
+    std::array<const float*, 4> pointers {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        in[i] = random.array(n);
+        pointers[i] = in[i].data();
+    }
+    for (Scheme scheme : kSchemes) {
+        std::vector<float> expected(n);
+        blend_on_cpu(scheme, expected.data(), in, n, 0.61f);
+        for (const std::size_t limit : {1, 3, 64, 1000, 4098, 5000}) {
+            blender().limit_dispatch(limit);
+            std::vector<float> actual(n);
+            ASSERT_TRUE(blender().blend_arrays(
+                scheme, actual.data(), std::span(pointers.data(), input_count(scheme)), n, 0.61f));
+            const long k = first_difference(expected, actual);
+            EXPECT_EQ(k, -1) << "scheme " << static_cast<int>(scheme) << ", limit " << limit << ": float " << k
+                             << " differs";
+        }
     }
 }
 

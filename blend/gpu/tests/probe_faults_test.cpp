@@ -8,6 +8,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ struct FaultCase {
     CpuBlends cpu;
     const char* scheme;  // the blend the probe must name
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProbeFaultTest : public ::testing::TestWithParam<FaultCase> { };
 
