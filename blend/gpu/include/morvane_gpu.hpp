@@ -12,6 +12,7 @@
 #include <morvane.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,11 +29,12 @@ constexpr std::size_t input_count(Scheme scheme)
 
 using ProcLoader = void* (*)(const char* name);
 
-// The CPU library's blends, the probe's reference.
+// The CPU library's blends, the probe's reference: its AnimateFloats* functions,
+// or any callable that blends as they do.
 struct CpuBlends {
-    AnimateFloatsLinearFn linear;
-    AnimateFloatsHermiteFn hermite;
-    AnimateFloatsCatmullRomFn catmull_rom;
+    std::function<MorvaneBool(float*, const float*, const float*, std::size_t, float)> linear;
+    std::function<MorvaneBool(float*, const float*, const float*, const float*, const float*, std::size_t, float)>
+        hermite, catmull_rom;
 };
 
 // How the shader converts between float and double: through the language's

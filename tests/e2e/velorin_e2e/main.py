@@ -10,8 +10,9 @@ gltf-budget (the peak memory of --keyframes FILE.glb on a large file, and a refu
 corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), installed
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
-command lines, without an X server), keyframes (--keyframes FOLDER) and windowed
-(--windowed, under a window manager with title bars).
+command lines, without an X server), keyframes (--keyframes FOLDER), windowed
+(--windowed, under a window manager with title bars) and gpu-blend (--gpu-blend: velorin-capture's
+scenes with and without it, the viewer with it, and its message on a GL 3.3 context).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
 Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen
