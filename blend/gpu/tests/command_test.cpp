@@ -77,7 +77,10 @@ struct CommandRun {
 CommandRun run_command(const TempFolder& folder, const std::string& arguments, const std::string& environment = "")
 {
     const std::string errors = folder.file("stderr.txt");
-    const std::string line = environment + " '" MORVANE_GPU_COMMAND "' " + arguments + " 2>'" + errors + "'";
+    // The driver's process-lifetime allocations are no leaks of the command's
+    // (in a sanitizer build; the option is ignored elsewhere).
+    const std::string line = "ASAN_OPTIONS=detect_leaks=0 " + environment + " '" MORVANE_GPU_COMMAND "' " + arguments +
+        " 2>'" + errors + "'";
     const int status = std::system(line.c_str());
     std::ifstream in(errors);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,

@@ -2,6 +2,8 @@
 
 #include <morvane.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <memory>
 
@@ -12,10 +14,26 @@ CpuBlends library_blends()
     return {AnimateFloatsLinear, AnimateFloatsHermite, AnimateFloatsCatmullRom};
 }
 
+namespace {
+
+// The EGL driver is loaded and unloaded behind the program's back (by libglvnd);
+// pinning it keeps its stack frames nameable, so that LeakSanitizer can match
+// the driver's process-lifetime allocations against the suppressions in lsan.supp.
+void pin_gl_driver()
+{
+    for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+}  // namespace
+
 EglContext* shared_context(std::string& why)
 {
     static std::string reason;
-    static const std::unique_ptr<EglContext> context = EglContext::create(reason);
+    static const std::unique_ptr<EglContext> context = [] {
+        pin_gl_driver();
+        return EglContext::create(reason);
+    }();
     why = reason;
     return context.get();
 }
