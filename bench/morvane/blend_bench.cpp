@@ -1,10 +1,11 @@
-// Each of the six blends at 1k, 16k, 64k, 256k, 1M and 4M vertices, in every
+// Each of the six blends at 1k, 16k, 64k, 200k, 256k, 1M and 4M vertices, in every
 // implementation of blends.h side by side in one run; after Google
 // Benchmark's own table, a summary of ns per vertex, GB/s and the ratios
 // between them, then the AVX2 kernels in cycles per four values beside their
 // floor and the bound of their instruction mix, the Hermite variants, and the
 // library with and without its prefetches into the caches, and its float-array
-// exports beside the record ones.
+// exports beside the record ones, and the GPU blends beside the library at
+// 16k, 200k and 1M vertices.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,12 +24,14 @@
 
 namespace {
 
-constexpr int sizes[] = {1 << 10, 1 << 14, 1 << 16, 1 << 18, 1 << 20, 1 << 22};
+constexpr int sizes[] = {1 << 10, 1 << 14, 1 << 16, 200'000, 1 << 18, 1 << 20, 1 << 22};
+constexpr int gpu_sizes[] = {1 << 14, 200'000, 1 << 20};
 
 struct Implementation {
     std::string name;
     BlendFn (*get)(Blend);  // null for a blend it does not have
     bool library_bits;      // checked against Morvane before the runs
+    bool gpu = false;       // run at gpu_sizes only
 };
 
 std::vector<Implementation> implementations()
@@ -38,6 +41,8 @@ std::vector<Implementation> implementations()
         {"Floor", floor_blend, false}, {"Mix", mix_blend, false}, {"NoPrefetch", no_prefetch_blend, true}};
     for (int v = 0; v < hermite_variant_count; ++v)
         list.push_back({std::string("H.") + hermite_variant_name(v), hermite_variant_blends()[v], true});
+    list.push_back({"GpuArrays", gpu_arrays_blend, true, true});
+    list.push_back({"GpuBuffers", gpu_buffers_blend, false, true});
     return list;
 }
 
@@ -306,6 +311,31 @@ void print_prefetch(const SummaryReporter& r)
             morvane::stream_min_floats >> 20);
 }
 
+// The GPU blends beside the library on one core, ns per vertex: on buffers
+// held in GL, and on host arrays with their upload and read-back.
+void print_gpu(const SummaryReporter& r)
+{
+    bool header = false;
+    for (Blend b : all_blends)
+        for (int size : gpu_sizes) {
+            const double cpu = time_of(r, "Morvane", b, size), held = time_of(r, "GpuBuffers", b, size);
+            const double arrays = time_of(r, "GpuArrays", b, size);
+            if (cpu <= 0 || (held <= 0 && arrays <= 0))
+                continue;
+            if (!header)
+                std::printf("\nThe GPU blends (blend/gpu) beside Morvane on one core, ns per vertex\n"
+                            "%-13s %8s | %9s %9s %9s | %8s %8s\n",
+                    "blend", "vertices", "Morvane", "buffers", "arrays", "Morv/buf", "Morv/arr");
+            header = true;
+            std::printf("%-13s %8d | %s %s %s | %s %s\n", blend_name(b).c_str(), size, time_text(cpu).c_str(),
+                time_text(held).c_str(), time_text(arrays).c_str(), ratio_text(cpu, held).c_str(),
+                ratio_text(cpu, arrays).c_str());
+        }
+    if (header)
+        std::printf("buffers: the key frames held in GL buffers, one dispatch and glFinish per call;\n"
+                    "arrays: upload, dispatch and read back. Morv/x above 1.00x: the GPU path is faster.\n");
+}
+
 // Each variant that should give the library's bits against Morvane, once, on
 // a length with single elements after the last vector.
 bool check_library_bits(const std::vector<Implementation>& list)
@@ -348,8 +378,16 @@ int main(int argc, char** argv)
                 continue;
             auto* bench = benchmark::RegisterBenchmark(
                 (impl.name + "/" + blend_name(b)).c_str(), [b, fn](benchmark::State& s) { run_blend(s, b, fn); });
-            for (int size : sizes)
-                bench->Arg(size);
+            // The driver works on threads of its own while this one waits: the
+            // GPU rows are timed by the wall clock, not by this thread's CPU time.
+            if (impl.gpu) {
+                for (int size : gpu_sizes)
+                    bench->Arg(size);
+                bench->UseRealTime();
+            } else {
+                for (int size : sizes)
+                    bench->Arg(size);
+            }
             bench->MinTime(0.1)->Unit(benchmark::kMicrosecond);
             bench->ComputeStatistics(
                 "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -370,6 +408,7 @@ int main(int argc, char** argv)
     print_hermite_variants(reporter, ghz);
     print_prefetch(reporter);
     print_floats(reporter);
+    print_gpu(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -51,6 +51,10 @@ BlendFn glm_blend(Blend b);
 BlendFn bandwidth_blend(Blend b);
 BlendFn floor_blend(Blend b);
 
+// The GPU blends (blend/gpu): null where there is no GPU path or it fails its probe.
+BlendFn gpu_arrays_blend(Blend b);   // host arrays: upload, blend, read back
+BlendFn gpu_buffers_blend(Blend b);  // the key frames held in GL buffers: blend and wait
+
 // Null where this CPU does not run the AVX2 kernels.
 BlendFn mix_blend(Blend b);
 BlendFn no_prefetch_blend(Blend b);  // the library without prefetches into the caches

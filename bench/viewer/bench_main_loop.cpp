@@ -1,7 +1,8 @@
 // One pass of the viewer's main loop at the model's vertex count, on the real
 // platform with the built key frames and libMorvane.so beside the program:
 // the blend alone, the vertex-buffer write alone, Render alone, and the whole
-// pass (driver, Render, frame count, events) with its frames per second.
+// pass (driver, Render, frame count, events) with its frames per second, also
+// with the blend on the GPU (--gpu-blend).
 #include "shell/main_loop_probe.h"
 #include "shell/platform_choice.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -54,10 +56,25 @@ void BM_MainLoopPass(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The same pass with the blend on the GPU, as Velorin --gpu-blend makes it:
+// the key frames held in GL buffers, blended into the mesh's vertex buffer.
+void BM_MainLoopPassGpuBlend(benchmark::State& state)
+{
+    static const std::string why = viewer->probe.holdKeyFramesOnGpu();
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state)
+        viewer->probe.pass(true);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_Blend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VertexBufferWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_MainLoopPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MainLoopPassGpuBlend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -141,11 +141,26 @@ const KeyFrameVertexEx* VerticesOf(const KeyFrameStore& store, int16_t index)
     return Pose(store, index).Vertices.data();
 }
 
+// The blend of the segment on the GPU, into RenderFrame's mesh: the same
+// floats as the library's record blend, 6 to a vertex.
+void BlendOnGpu(
+    KeyFrameStore& store, platform::HeldKeyFrames& gpu, platform::BlendScheme scheme, const Segment& s, int32_t count)
+{
+    constexpr std::size_t kFloatsPerVertex = sizeof(KeyFrameVertexEx) / sizeof(float);
+    gpu.BlendInto(
+        RenderMesh(store), scheme, {s.p0, s.p1, s.p2, s.p3}, static_cast<std::size_t>(count) * kFloatsPerVertex, s.t);
+}
+
 template <class Spline>
-void AnimateSpline(KeyFrameStore& store, platform::Clock& clock, Spline spline)
+void AnimateSpline(KeyFrameStore& store, platform::Clock& clock, Spline spline, platform::HeldKeyFrames* gpu,
+    platform::BlendScheme scheme)
 {
     const Segment s = PlaceInCycle(store, clock);
     const int32_t count = CheckedBlendCount(store, {s.p0, s.p1, s.p2, s.p3});
+    if (gpu != nullptr) {
+        BlendOnGpu(store, *gpu, scheme, s, count);
+        return;
+    }
     spline()(store.RenderFrame.Vertices.data(), VerticesOf(store, s.p0), VerticesOf(store, s.p1),
         VerticesOf(store, s.p2), VerticesOf(store, s.p3), count, s.t);
     WriteRenderFrame(store);
@@ -153,22 +168,29 @@ void AnimateSpline(KeyFrameStore& store, platform::Clock& clock, Spline spline)
 
 }  // namespace
 
-void AnimateLinear(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
+void AnimateLinear(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu)
 {
     const Segment s = PlaceInCycle(store, clock);
     const int32_t count = CheckedBlendCount(store, {s.p1, s.p2});
+    if (gpu != nullptr) {
+        BlendOnGpu(store, *gpu, platform::BlendScheme::Linear, s, count);
+        return;
+    }
     morvane.LinearEx()(store.RenderFrame.Vertices.data(), VerticesOf(store, s.p1), VerticesOf(store, s.p2), count, s.t);
     WriteRenderFrame(store);
 }
 
-void AnimateHermite(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
+void AnimateHermite(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu)
 {
-    AnimateSpline(store, clock, [&] { return morvane.HermiteEx(); });
+    AnimateSpline(
+        store, clock, [&] { return morvane.HermiteEx(); }, gpu, platform::BlendScheme::Hermite);
 }
 
-void AnimateCatmullRom(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
+void AnimateCatmullRom(
+    KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu)
 {
-    AnimateSpline(store, clock, [&] { return morvane.CatmullRomEx(); });
+    AnimateSpline(
+        store, clock, [&] { return morvane.CatmullRomEx(); }, gpu, platform::BlendScheme::CatmullRom);
 }
 
 }  // namespace animation

@@ -7,11 +7,17 @@
 #include "animation/keyframe.h"
 #include "animation/morvane_binding.h"
 #include "platform/clock.h"
+#include "platform/vertex_blend.h"
 
 namespace animation {
 
-void AnimateLinear(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
-void AnimateHermite(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
-void AnimateCatmullRom(KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane);
+// With `gpu` (--gpu-blend), the key frames it holds are blended by the graphics
+// system straight into RenderFrame's mesh; RenderFrame.Vertices is then left as it was.
+void AnimateLinear(
+    KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu = nullptr);
+void AnimateHermite(
+    KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu = nullptr);
+void AnimateCatmullRom(
+    KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames* gpu = nullptr);
 
 }  // namespace animation

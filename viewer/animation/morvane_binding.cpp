@@ -84,4 +84,25 @@ AnimateKeyFramesSplineExFn MorvaneBinding::CatmullRomEx()
     return catmullRomEx_;
 }
 
+AnimateFloatsLinearFn MorvaneBinding::FloatsLinear()
+{
+    if (floatsLinear_ == nullptr)
+        floatsLinear_ = ToFunction<AnimateFloatsLinearFn>(Symbol("AnimateFloatsLinear"));
+    return floatsLinear_;
+}
+
+AnimateFloatsSplineFn MorvaneBinding::FloatsHermite()
+{
+    if (floatsHermite_ == nullptr)
+        floatsHermite_ = ToFunction<AnimateFloatsSplineFn>(Symbol("AnimateFloatsHermite"));
+    return floatsHermite_;
+}
+
+AnimateFloatsSplineFn MorvaneBinding::FloatsCatmullRom()
+{
+    if (floatsCatmullRom_ == nullptr)
+        floatsCatmullRom_ = ToFunction<AnimateFloatsSplineFn>(Symbol("AnimateFloatsCatmullRom"));
+    return floatsCatmullRom_;
+}
+
 }  // namespace animation

@@ -24,6 +24,10 @@ public:
     AnimateKeyFramesLinearExFn LinearEx();
     AnimateKeyFramesSplineExFn HermiteEx();
     AnimateKeyFramesSplineExFn CatmullRomEx();
+    // The float-array blends (since 1.1.0), the reference of blends on the GPU.
+    AnimateFloatsLinearFn FloatsLinear();
+    AnimateFloatsSplineFn FloatsHermite();
+    AnimateFloatsSplineFn FloatsCatmullRom();
 
 private:
     void* Symbol(const char* name);
@@ -36,6 +40,9 @@ private:
     AnimateKeyFramesLinearExFn linearEx_ = nullptr;
     AnimateKeyFramesSplineExFn hermiteEx_ = nullptr;
     AnimateKeyFramesSplineExFn catmullRomEx_ = nullptr;
+    AnimateFloatsLinearFn floatsLinear_ = nullptr;
+    AnimateFloatsSplineFn floatsHermite_ = nullptr;
+    AnimateFloatsSplineFn floatsCatmullRom_ = nullptr;
 };
 
 }  // namespace animation

@@ -23,10 +23,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velorin-capture [--fps SECONDS] [--fault FAULT]... OUTPUT_FOLDER\n"
+    "usage: velorin-capture [--fps SECONDS] [--gpu-blend] [--fault FAULT]... OUTPUT_FOLDER\n"
     "Draws the comparison scenes and writes OUTPUT_FOLDER/<scene>.png and OUTPUT_FOLDER/scenes.tsv\n"
     "(name, whether it holds text, what it shows). --fps first plays the viewer's animation for\n"
-    "SECONDS and prints its frames per second. --fault draws the scenes wrong on purpose, for the\n"
+    "SECONDS and prints its frames per second. --gpu-blend blends the viewer's frames on the GPU\n"
+    "as Velorin --gpu-blend does, and ends with status 1 where it cannot. --fault draws the scenes wrong on purpose, "
+    "for the\n"
     "tests of the comparison: skip-subset=N leaves subset N of the viewer's model out,\n"
     "drop-last-triangles=N leaves the last N triangles of every subset of every mesh out,\n"
     "shift-projection=PIXELS moves every projection that many pixels right and down.\n";
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
     std::string output;
     double fpsSeconds = 0;
     capture::Faults faults;
+    bool gpuBlend = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "velorin-capture: --fps takes 0 < SECONDS <= 600, not %s\n", argv[i]);
                 return 64;
             }
+        } else if (argument == "--gpu-blend") {
+            gpuBlend = true;
         } else if (argument == "--fault" && i + 1 < argc) {
             if (const std::string error = capture::AddFault(faults, argv[++i]); !error.empty()) {
                 std::fprintf(stderr, "velorin-capture: --fault: %s\n", error.c_str());
@@ -97,11 +102,22 @@ int main(int argc, char** argv)
             platform.graphics = capture::DroppingTriangles(std::move(platform.graphics), faults.droppedTriangles);
         capture::ManualClock clock;
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName);
-        shell::FrmMain frm(
-            {*platform.window, clock, *platform.programLocation, *platform.fonts, *platform.graphics}, morvane);
+        shell::ViewerOptions options;
+        options.gpuBlend = gpuBlend;
+        std::string gpuProblem;  // the viewer's one line on why it blends on the CPU after all
+        shell::FrmMain frm({*platform.window, clock, *platform.programLocation, *platform.fonts, *platform.graphics,
+                               &platform.holdKeyFrames},
+            morvane, options, [&gpuProblem](const std::string& line) {
+                if (line.rfind("--gpu-blend:", 0) == 0)
+                    gpuProblem = line;
+            });
         platform.window->Show();
         if (frm.Initialise() != shell::kTrue) {
             std::fputs("velorin-capture: the viewer's set-up failed\n", stderr);
+            return 1;
+        }
+        if (!gpuProblem.empty()) {
+            std::fprintf(stderr, "velorin-capture: %s\n", gpuProblem.c_str());
             return 1;
         }
         if (fpsSeconds > 0)

@@ -38,10 +38,15 @@ public:
     virtual std::unique_ptr<DesktopCover> CoverDesktop() = 0;
 };
 
+// A GL function's address by name, for the context that is current.
+using GlProcLoader = void* (*)(const char* name);
+
 // A window that OpenGL can draw on.
 class GlWindow {
 public:
     virtual ~GlWindow() = default;
+    // The loader of GL functions beyond OpenGL 3.3 for the contexts it makes; null: none.
+    virtual GlProcLoader ProcLoader() const { return nullptr; }
     // The window's native handle, as the window reports it (Window::Handle).
     virtual WindowHandle Handle() const = 0;
     // Creates an OpenGL 3.3 core context on the window and makes it current. Throws Failure.

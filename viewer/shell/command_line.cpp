@@ -15,12 +15,14 @@ constexpr int kHelp = 'h';
 constexpr int kVersion = 256;
 constexpr int kKeyFrames = 257;
 constexpr int kWindowed = 258;
+constexpr int kGpuBlend = 259;
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"keyframes", required_argument, nullptr, kKeyFrames},
     {"windowed", no_argument, nullptr, kWindowed},
+    {"gpu-blend", no_argument, nullptr, kGpuBlend},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -94,11 +96,14 @@ CommandLine ParseCommandLine(int argc, char** argv)
         case kWindowed:
             line.options.windowed = true;
             break;
+        case kGpuBlend:
+            line.options.gpuBlend = true;
+            break;
         case ':':
             return Refused("option " + WrittenOption(argv, optind - 1) + " needs a value");
         default:
             // "--help=x" (or "--he=x"): the argument as written, and the option it names.
-            if (optopt == kHelp || optopt == kVersion || optopt == kWindowed)
+            if (optopt == kHelp || optopt == kVersion || optopt == kWindowed || optopt == kGpuBlend)
                 return Refused(
                     platform::EscapedText(argv[optind - 1]) + ": option " + LongName(optopt) + " takes no value");
             if (optopt > 0 && optopt < 128)
@@ -113,7 +118,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
 
 std::string UsageText()
 {
-    return "usage: Velorin [--keyframes FOLDER|FILE.glb] [--windowed]\n"
+    return "usage: Velorin [--keyframes FOLDER|FILE.glb] [--windowed] [--gpu-blend]\n"
            "       Velorin --help | --version\n";
 }
 
@@ -124,6 +129,9 @@ std::string HelpText()
         "  --keyframes FOLDER  the key frames of FOLDER (default: the program's own folder),\n"
         "                      or of a glTF file (.glb, .gltf), imported as keyframe-gen does\n"
         "  --windowed          in a 640 x 480 desktop window, not full screen\n"
+        "  --gpu-blend         blend the key frames on the GPU (OpenGL 4.3 with doubles), once a\n"
+        "                      probe has matched the library bit for bit; else says why on\n"
+        "                      standard error and blends on the CPU\n"
         "  -h, --help          this text\n"
         "  --version           the version\n"
         "Space (on release) cycles the interpolation mode; a click, a close request,\n"

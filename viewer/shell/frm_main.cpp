@@ -13,7 +13,8 @@ FrmMain::FrmMain(const ViewerPlatform& platform, animation::MorvaneBinding& morv
       graphics_(platform.graphics),
       morvane_(morvane),
       options_(std::move(options)),
-      messages_(std::move(messages))
+      messages_(std::move(messages)),
+      holdKeyFrames_(platform.holdKeyFrames)
 {
     window_.SetEventSink(this);
 }

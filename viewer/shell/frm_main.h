@@ -9,6 +9,7 @@
 #include "animation/morvane_binding.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
+#include "platform/vertex_blend.h"
 #include "platform/window.h"
 #include "shell/options.h"
 #include "shell/viewer_platform.h"
@@ -62,6 +63,12 @@ public:
     // Throws when the pass fails.
     void RunDriver();
 
+    // --gpu-blend (Initialise calls it): the key frames handed to the graphics
+    // system, true; or a line on why not, false, and the CPU blends as without it.
+    bool HoldKeyFramesOnGpu();
+    // The key frames the graphics system holds for the drivers; null: the CPU blends.
+    platform::HeldKeyFrames* GpuKeyFrames() const { return gpuKeyFrames_.get(); }
+
     // Window events.
     void Click() override;
     void KeyUp(int16_t keyCode, int16_t shift) override;
@@ -101,6 +108,8 @@ private:
     animation::MorvaneBinding& morvane_;
     const ViewerOptions options_;
     const animation::MessageSink messages_;
+    const platform::HeldKeyFramesMaker* holdKeyFrames_;
+    std::unique_ptr<platform::HeldKeyFrames> gpuKeyFrames_;  // null: the CPU blends
     // Set by the first frames-per-second update; until then a reading of
     // 1000 or more is due whatever its sign as a 32-bit difference.
     bool frameRateCounted_ = false;

@@ -89,6 +89,8 @@ int16_t FrmMain::Initialise()
                 messages_, "no key frame of " + platform::QuotedName(options_.keyFrameFolder) + " could be loaded");
             return kFalse;
         }
+        if (options_.gpuBlend)
+            HoldKeyFramesOnGpu();
 
         Light.Diffuse = {1, 1, 1, 1};
         platform::Vec3Normalize(Light.Direction, animation::MakeVector(0, 0, -1));

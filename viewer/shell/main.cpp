@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         animation::MorvaneBinding morvane(animation::kMorvaneLibraryName, toStandardError);
         // Declared after the platform, so the window's objects go before the platform does.
         const shell::ViewerPlatform parts {*platform.window, *platform.clock, *platform.programLocation,
-            *platform.fonts, withImported ? *withImported : *platform.graphics};
+            *platform.fonts, withImported ? *withImported : *platform.graphics, &platform.holdKeyFrames};
         shell::FrmMain frmMain(parts, morvane, line.options, toStandardError);
         return frmMain.Load();
     } catch (const std::exception& failure) {

@@ -52,13 +52,13 @@ void FrmMain::RunDriver()
 {
     switch (AnimMode) {
     case ModeLinear:
-        animation::AnimateLinear(Store, clock_, morvane_);
+        animation::AnimateLinear(Store, clock_, morvane_, gpuKeyFrames_.get());
         break;
     case ModeHermite:
-        animation::AnimateHermite(Store, clock_, morvane_);
+        animation::AnimateHermite(Store, clock_, morvane_, gpuKeyFrames_.get());
         break;
     case ModeCatmullRom:
-        animation::AnimateCatmullRom(Store, clock_, morvane_);
+        animation::AnimateCatmullRom(Store, clock_, morvane_, gpuKeyFrames_.get());
         break;
     default:
         break;  // no driver: the mesh keeps its vertex data
@@ -84,6 +84,8 @@ void FrmMain::ShutDown()
 {
     // Only the viewer's references are dropped here; everything else still held
     // goes when the window object itself goes.
+    // The held key frames are the device's context's: they go first.
+    Skipping([this] { gpuKeyFrames_.reset(); });
     Skipping([this] { D3DDevice.reset(); });
     Skipping([this] { D3D.reset(); });
     Skipping([this] { DX.reset(); });

@@ -7,12 +7,14 @@
 #include "shell/window_design.h"
 
 #include <cstddef>
+#include <string>
 
 namespace shell {
 
 struct MainLoopProbe::State {
     Platform& platform;
     animation::MorvaneBinding morvane;
+    std::string told;  // the viewer's last line
     FrmMain frmMain;
     AnimateKeyFramesSplineExFn hermite = nullptr;
     bool started = false;
@@ -20,8 +22,9 @@ struct MainLoopProbe::State {
     State(Platform& platform, const char* morvaneLibrary)
         : platform(platform),
           morvane(morvaneLibrary),
-          frmMain({*platform.window, *platform.clock, *platform.programLocation, *platform.fonts, *platform.graphics},
-              morvane)
+          frmMain({*platform.window, *platform.clock, *platform.programLocation, *platform.fonts, *platform.graphics,
+                      &platform.holdKeyFrames},
+              morvane, {}, [this](const std::string& line) { told = line; })
     {
     }
 };
@@ -79,10 +82,17 @@ void MainLoopProbe::render()
     state_->frmMain.Render();
 }
 
-void MainLoopProbe::pass()
+std::string MainLoopProbe::holdKeyFramesOnGpu()
+{
+    state_->told.clear();
+    return state_->frmMain.HoldKeyFramesOnGpu() ? std::string() : state_->told;
+}
+
+void MainLoopProbe::pass(bool onGpu)
 {
     FrmMain& frm = state_->frmMain;
-    animation::AnimateHermite(frm.Store, *state_->platform.clock, state_->morvane);
+    animation::AnimateHermite(
+        frm.Store, *state_->platform.clock, state_->morvane, onGpu ? frm.GpuKeyFrames() : nullptr);
     frm.Render();
     frm.UpdateFrameRate();
     ++frm.FrameCount;

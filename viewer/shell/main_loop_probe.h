@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace shell {
 
@@ -40,8 +41,12 @@ public:
     int32_t writeVertexBuffer();
     void render();
     // What the loop does per pass: the driver, Render, the frame-rate
-    // update, the frame count, the window's events.
-    void pass();
+    // update, the frame count, the window's events; onGpu: the driver's blend
+    // on the GPU, as with --gpu-blend (after holdKeyFramesOnGpu).
+    void pass(bool onGpu = false);
+    // The key frames held by the graphics system, as --gpu-blend does at start:
+    // empty, or why not.
+    std::string holdKeyFramesOnGpu();
 
 private:
     struct State;

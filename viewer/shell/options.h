@@ -14,6 +14,9 @@ struct ViewerOptions {
     // keyFrameFolder names a file, not a folder: a glTF file (.glb, .gltf, by its content),
     // whose set is imported in memory and read as the files of a folder of that name.
     bool keyFrameFile = false;
+    // The key frames held by the graphics system and blended there (OpenGL 4.3
+    // with doubles), once its blends have matched the library's bit for bit.
+    bool gpuBlend = false;
 };
 
 }  // namespace shell

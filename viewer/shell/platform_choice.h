@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/program_location.h"
+#include "platform/vertex_blend.h"
 #include "platform/window.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ struct Platform {
     std::unique_ptr<platform::Fonts> fonts;
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::GraphicsSystem> graphics;
+    // The graphics system's key frames held for blends on the GPU; empty where it has none.
+    platform::HeldKeyFramesMaker holdKeyFrames;
 };
 
 // Creates the (hidden) window as designed and the graphics system that draws

@@ -13,6 +13,7 @@ Platform CreatePlatform(const platform::WindowDesign& design)
     chosen.clock = platform::sdl::CreateClock();
     chosen.programLocation = platform::sdl::CreateProgramLocation();
     chosen.fonts = platform::sdl::CreateFonts();
+    chosen.holdKeyFrames = platform::gl::GpuKeyFrameHolder(window.surface->ProcLoader());
     chosen.graphics = platform::gl::CreateGlGraphicsSystem(std::move(window.surface));
     chosen.window = std::move(window.window);
     return chosen;

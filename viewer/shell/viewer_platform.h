@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/program_location.h"
+#include "platform/vertex_blend.h"
 #include "platform/window.h"
 
 namespace shell {
@@ -16,6 +17,8 @@ struct ViewerPlatform {
     platform::ProgramLocation& programLocation;
     platform::Fonts& fonts;
     platform::GraphicsSystem& graphics;
+    // Key frames held by the graphics system for --gpu-blend: null or empty where it holds none.
+    const platform::HeldKeyFramesMaker* holdKeyFrames = nullptr;
 };
 
 }  // namespace shell

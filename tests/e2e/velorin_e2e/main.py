@@ -12,8 +12,9 @@ corrupt-first-keyframe (the file of the drawn mesh), interrupt (SIGINT), install
 (which needs --build BUILD_TREE and runs `cmake --install` into a temporary prefix),
 no-display (no X server at all), command-line (--help, --version and refused
 command lines, without an X server), keyframes (--keyframes FOLDER), timed-keyframes
-(--keyframes FOLDER of a set with times, keyframes.txt) and windowed
-(--windowed, under a window manager with title bars).
+(--keyframes FOLDER of a set with times, keyframes.txt), windowed
+(--windowed, under a window manager with title bars) and gpu-blend (--gpu-blend: velorin-capture's
+scenes with and without it, the viewer with it, and its message on a GL 3.3 context).
 
 With --wine-prefix the program is the Windows build's Velorin.exe, run under
 Wine in a private copy of that prefix, on a 16-bit desktop as its full-screen

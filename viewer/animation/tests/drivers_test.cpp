@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <filesystem>
@@ -158,6 +159,84 @@ TEST_P(DriverValues, OnePassReadsTheClockBlendsAndWritesTheBlendIntoTheMesh)
     EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), expected);
     EXPECT_EQ(store.RenderFrame.Vertices[2].y, 2.0f);
     EXPECT_EQ(store.RenderFrame.Vertices[2].z, static_cast<float>(FunctionOf(driver)));
+}
+
+// Key frames held by the graphics system: each BlendInto call, as asked.
+class HeldFramesStandIn final : public platform::HeldKeyFrames {
+public:
+    struct Call {
+        platform::Mesh* mesh;
+        platform::BlendScheme scheme;
+        std::array<int32_t, 4> frames;
+        std::size_t floats;
+        float t;
+    };
+    std::vector<Call> calls;
+    bool fail = false;
+
+    void Hold(const std::vector<std::span<const float>>&) override { }
+    void BlendInto(platform::Mesh& mesh, platform::BlendScheme scheme, const std::array<int32_t, 4>& frames,
+        std::size_t floats, float t) override
+    {
+        if (fail)
+            throw platform::Failure("the GPU blend failed");
+        calls.push_back({&mesh, scheme, frames, floats, t});
+    }
+};
+
+void RunDriverOnGpu(
+    Driver driver, KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames& gpu)
+{
+    switch (driver) {
+    case Driver::Linear:
+        AnimateLinear(store, clock, morvane, &gpu);
+        break;
+    case Driver::Hermite:
+        AnimateHermite(store, clock, morvane, &gpu);
+        break;
+    case Driver::CatmullRom:
+        AnimateCatmullRom(store, clock, morvane, &gpu);
+        break;
+    }
+}
+
+TEST_P(DriverValues, HeldKeyFramesAreBlendedIntoTheMeshByTheGraphicsSystemAlone)
+{
+    // The segment and t of the schedule table, handed to the held key frames:
+    // neither the library nor the mesh's vertex write is called.
+    const Driver driver = GetParam();
+    const platform::BlendScheme scheme = driver == Driver::Linear ? platform::BlendScheme::Linear
+        : driver == Driver::Hermite                               ? platform::BlendScheme::Hermite
+                                                                  : platform::BlendScheme::CatmullRom;
+    HeldFramesStandIn gpu;
+    const auto before = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
+    const int cpuCalls = calls();
+    for (const Row& row : kRows) {
+        SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
+        store.AnimStart = kStart;
+        At(row.elapsed);
+        RunDriverOnGpu(driver, store, p.Clock(), morvane, gpu);
+        ASSERT_FALSE(gpu.calls.empty());
+        const HeldFramesStandIn::Call& call = gpu.calls.back();
+        EXPECT_EQ(call.mesh, store.RenderFrame.Mesh.get());
+        EXPECT_EQ(call.scheme, scheme);
+        EXPECT_EQ(call.frames, (std::array<int32_t, 4> {row.p0, row.p1, row.p2, row.p3}));
+        EXPECT_EQ(call.floats, std::size_t {kVertices} * 6);
+        EXPECT_EQ(std::bit_cast<uint32_t>(call.t), std::bit_cast<uint32_t>(row.t)) << call.t << " vs " << row.t;
+    }
+    EXPECT_EQ(gpu.calls.size(), std::size(kRows));
+    EXPECT_EQ(calls(), cpuCalls);
+    ExpectMeshUnchanged(before);
+}
+
+TEST_P(DriverValues, AFailedGpuBlendFailsThePassAndKeepsThePose)
+{
+    HeldFramesStandIn gpu;
+    gpu.fail = true;
+    const auto before = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
+    At(1000);
+    EXPECT_THROW(RunDriverOnGpu(GetParam(), store, p.Clock(), morvane, gpu), platform::Failure);
+    ExpectMeshUnchanged(before);
 }
 
 TEST_P(DriverValues, TheTickCounterWrappingMidCycleKeepsElapsedRight)

@@ -16,6 +16,12 @@ public:
     // Throws Failure when the mesh's indices or subsets do not fit its vertices.
     GlMesh(std::shared_ptr<GlDevice> device, xfile::Mesh mesh);
 
+    // The GL buffer the mesh is drawn from, and its size in bytes: for blends
+    // that write it on the GPU (gpu_key_frames.cpp), after which the mesh's CPU
+    // copy of its vertices is no longer what is drawn.
+    GLuint VertexBufferName() const { return vertexBuffer_.get(); }
+    std::size_t VertexBufferBytes() const { return Vertices().size(); }
+
 private:
     void RequireScene(const char* operation) const override;
     void DrawTriangles(uint32_t firstTriangle, uint32_t triangleCount) override;

@@ -43,6 +43,11 @@ WindowHandle SdlGlWindow::Handle() const
     return reinterpret_cast<WindowHandle>(window_->get());
 }
 
+GlProcLoader SdlGlWindow::ProcLoader() const
+{
+    return &SDL_GL_GetProcAddress;
+}
+
 std::unique_ptr<GlSurface> SdlGlWindow::CreateContext()
 {
     SDL_GLContext context = SDL_GL_CreateContext(window_->get());

@@ -18,6 +18,8 @@ public:
     WindowHandle Handle() const override;
     // Throws Failure with SDL's message.
     std::unique_ptr<GlSurface> CreateContext() override;
+    // SDL_GL_GetProcAddress.
+    GlProcLoader ProcLoader() const override;
 
 private:
     std::shared_ptr<NativeWindow> window_;

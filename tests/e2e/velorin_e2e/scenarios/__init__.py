@@ -3,6 +3,7 @@
 from .full_screen import (scenario_broken_drawn_mesh, scenario_broken_keyframe, scenario_interrupt,
                           scenario_no_morvane, scenario_run, scenario_zip)
 from .gltf_budget import scenario_gltf_budget
+from .gpu_blend import scenario_gpu_blend
 from .keyframe_sources import scenario_gltf, scenario_gltf_wide_count, scenario_installed, scenario_keyframes
 from .timed_keyframes import scenario_timed_keyframes
 from .messages import (scenario_empty_keyframes, scenario_fifo_texture, scenario_fifo_texture_sigterm,
@@ -26,6 +27,7 @@ SCENARIOS = {
     "zip": (scenario_zip, True),
     "interrupt": (scenario_interrupt, False),
     "windowed": (scenario_windowed, "title bars"),
+    "gpu-blend": (scenario_gpu_blend, False),
     "fifo-texture": (scenario_fifo_texture, False),
     "fifo-texture-sigterm": (scenario_fifo_texture_sigterm, False),
     "empty-keyframes": (scenario_empty_keyframes, False),

@@ -54,7 +54,7 @@ def scenario_command_line(folder, _display, _args):
 def run_command_lines(folder, env, usage, files):
     cases = [
         # arguments, status, standard output, standard error (regular expressions; None: empty)
-        (["--help"], 0, usage + r"(.|\n)*--keyframes FOLDER(.|\n)*--windowed", None),
+        (["--help"], 0, usage + r"(.|\n)*--keyframes FOLDER(.|\n)*--windowed(.|\n)*--gpu-blend", None),
         (["-h"], 0, usage, None),
         (["--version"], 0, r"\AVelorin \d+\.\d+\.\d+\n\Z", None),
         (["--frobnicate"], 2, None, r"\AVelorin: unknown option --frobnicate\n" + usage),
@@ -65,6 +65,7 @@ def run_command_lines(folder, env, usage, files):
         # An option that takes no value, given one: the argument as written, and the option.
         (["--version=1"], 2, None, r"\AVelorin: --version=1: option --version takes no value\n"),
         (["--windowed=yes"], 2, None, r"\AVelorin: --windowed=yes: option --windowed takes no value\n"),
+        (["--gpu-blend=on"], 2, None, r"\AVelorin: --gpu-blend=on: option --gpu-blend takes no value\n"),
         (["--help=x"], 2, None, r"\AVelorin: --help=x: option --help takes no value\n" + usage),
         (["--he=x"], 2, None, r"\AVelorin: --he=x: option --help takes no value\n"),
         # What the user typed stays on its line.
