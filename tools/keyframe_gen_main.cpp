@@ -4,6 +4,9 @@
 #include "command_line.h"
 #include "generator/keyframe_set.h"
 #include "gltf_modes/gltf_commands.h"
+#ifdef KEYFRAME_GEN_POINT_CACHES
+#include "point_cache/cache_commands.h"
+#endif
 
 #include <keyset/files.h>
 
@@ -52,6 +55,14 @@ int exportGltf(const Operands& operands)
     return keyframes::gltf::exportCommand(operands[0], operands[1], std::cout, std::cerr);
 }
 
+#ifdef KEYFRAME_GEN_POINT_CACHES
+int importCache(const Operands& operands)
+{
+    return keyframes::fromCacheCommand(
+        operands[0], operands[1], operands[2], std::cout, std::cerr, toldOnStandardError());
+}
+#endif
+
 struct Mode {
     const char* option;  // the long option that picks the mode; nullptr for the default mode
     const char* operands;
@@ -65,6 +76,9 @@ const Mode kModes[] = {
     {"from-gltf", "[--mesh N] [--animation N] FILE.gltf|FILE.glb OUTDIR", 2, "import a glTF 2.0 morph-target animation",
         importGltf},
     {"to-gltf", "DIR OUT.glb", 2, "export the set in DIR as one glTF 2.0 binary", exportGltf},
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    {"from-cache", "CACHE.pc2|CACHE.mdd BASE.obj OUTDIR", 3, "import a point cache of an OBJ mesh", importCache},
+#endif
 };
 
 constexpr int kHelp = 'h';
@@ -107,7 +121,11 @@ void printHelp()
                  "and so do its permissions. One writer at a time in a parent folder: another\n"
                  "keyframe-gen waits (and says so). SIGINT, SIGTERM, SIGHUP remove the staging folder;\n"
                  "what a run killed outright left, the next run in the parent puts back (and says so).\n"
-              << keyframes::gltf::gltfHelp() << "-h, --help prints this help, --version the version.\n"
+              << keyframes::gltf::gltfHelp()
+#ifdef KEYFRAME_GEN_POINT_CACHES
+              << keyframes::fromCacheHelp()
+#endif
+              << "-h, --help prints this help, --version the version.\n"
               << "An operand that starts with '-' goes after \"--\".\n"
               << "Exit status: 0 done, 1 a file could not be read, written or imported, 2 a wrong\n"
                  "command line.\n";
