@@ -1,5 +1,6 @@
 #include "generator/keyframe_set.h"
 
+#include "generator/timed_set.h"
 #include "model/gull_model.h"
 #include "model/plumage_texture.h"
 #include <keyset/files.h>
@@ -10,6 +11,7 @@ namespace keyframes {
 std::string writeKeyFrameSet(const std::filesystem::path& folder, const OutputOptions& options)
 {
     SetOutput output(folder, options);
+    output.replaceOldSetFiles(isKeyFrameSetFile);
     if (std::string problem = output.begin(); !problem.empty())
         return problem;
     for (int pose = 0; pose < kPoseCount; ++pose) {

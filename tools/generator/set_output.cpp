@@ -72,6 +72,16 @@ std::string SetOutput::shown(const std::string& name) const
     return name.empty() ? folder_.string() : (folder_ / name).string();
 }
 
+void SetOutput::replaceOldSetFiles(std::function<bool(const std::string& name)> oldSetFile)
+{
+    oldSetFile_ = std::move(oldSetFile);
+}
+
+bool SetOutput::replaces(const std::string& entry) const
+{
+    return names_.count(entry) != 0 || (oldSetFile_ && oldSetFile_(entry));
+}
+
 int SetOutput::fault(OutputStep step, const std::string& name) const
 {
     return options_.fault ? options_.fault(step, name) : 0;
@@ -299,7 +309,7 @@ std::string SetOutput::linkOtherFiles()
         return shown() + ": cannot read the folder: " + errorText(cause);
     for (const std::string& entry : entries) {
         struct stat status;
-        if (names_.count(entry) || ::fstatat(targetFd_, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (replaces(entry) || ::fstatat(targetFd_, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             S_ISDIR(status.st_mode))
             continue;
         int cause = fault(OutputStep::Link, entry);
@@ -329,8 +339,18 @@ std::string SetOutput::commitOver()
     struct stat staging;
     if (::fstat(stagingFd_, &staging) != 0)
         return shown() + ": cannot ready the new folder: " + errorText(errno) + "; the set is not written";
-    const StagingJournal journal {
-        name_, staging.st_dev, staging.st_ino, target_.st_ino, {names_.begin(), names_.end()}};
+    // The journal names the old set's other files too, so that a later run that
+    // finishes this one removes them as this one would.
+    std::vector<std::string> setFiles(names_.begin(), names_.end());
+    if (oldSetFile_) {
+        std::vector<std::string> entries;
+        if (int listing = listFolder(targetFd_, entries); listing != 0)
+            return shown() + ": cannot read the folder: " + errorText(listing) + "; the set is not written";
+        for (const std::string& entry : entries)
+            if (!names_.count(entry) && oldSetFile_(entry))
+                setFiles.push_back(entry);
+    }
+    const StagingJournal journal {name_, staging.st_dev, staging.st_ino, target_.st_ino, setFiles};
     int cause = fault(OutputStep::Journal, name_);
     if (cause == 0)
         cause = writeJournal(parentFd_, journalName(stagingName_), journal);
@@ -413,7 +433,7 @@ std::string SetOutput::settleOldFolder(const std::string& oldName)
         Settled settled;
         settled.error = fault(OutputStep::Settle, entry);
         if (settled.error == 0)
-            settled = settleEntry(targetFd_, stagingFd_, entry, names_.count(entry) != 0);
+            settled = settleEntry(targetFd_, stagingFd_, entry, replaces(entry));
         if (settled.error != 0)
             left.push_back(entry);
         else if (settled.kind == Settled::KeptAs && options_.recovered)

@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -69,12 +70,19 @@ public:
     std::string add(const std::string& name, std::span<const std::byte> bytes);  // a plain file name
     std::string commit();                                                        // puts the set in place
     void abandon();  // removes the staging folder and the parents begin() made; releases the lock
+    // Before commit(): the old folder's files for which `oldSetFile` is true
+    // belong to the old set and go with it, though the new set has no file of
+    // that name, so that a set of one kind never leaves its files beside one
+    // of another (keyframes.txt beside a 13-file set, say). Without it every
+    // file but the new set's own stays.
+    void replaceOldSetFiles(std::function<bool(const std::string& name)> oldSetFile);
 
     // The staging folder while the set is being written (tests).
     std::filesystem::path stagingPath() const;
 
 private:
     std::string shown(const std::string& name = {}) const;  // a path as the caller wrote it
+    bool replaces(const std::string& entry) const;          // the old folder's `entry` goes with the old set
     int fault(OutputStep step, const std::string& name) const;
     std::string checkReplaceable(const std::string& name) const;
     std::string syncFiles();
@@ -98,6 +106,7 @@ private:
     int stagingFd_ = -1;
     CleanupOnSignal cleanup_;
     std::set<std::string> names_;  // the files written
+    std::function<bool(const std::string& name)> oldSetFile_;
     std::vector<std::filesystem::path> madeParents_;
     bool committed_ = false;
 };
