@@ -15,6 +15,7 @@
 #include <charconv>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,10 +57,13 @@ int exportGltf(const Operands& operands)
 }
 
 #ifdef KEYFRAME_GEN_POINT_CACHES
+// --poses and --fps of --from-cache.
+keyframes::PoseChoice cachePoses;
+
 int importCache(const Operands& operands)
 {
     return keyframes::fromCacheCommand(
-        operands[0], operands[1], operands[2], std::cout, std::cerr, toldOnStandardError());
+        operands[0], operands[1], operands[2], cachePoses, std::cout, std::cerr, toldOnStandardError());
 }
 #endif
 
@@ -77,7 +81,8 @@ const Mode kModes[] = {
         importGltf},
     {"to-gltf", "DIR OUT.glb", 2, "export the set in DIR as one glTF 2.0 binary", exportGltf},
 #ifdef KEYFRAME_GEN_POINT_CACHES
-    {"from-cache", "CACHE.pc2|CACHE.mdd BASE.obj OUTDIR", 3, "import a point cache of an OBJ mesh", importCache},
+    {"from-cache", "[--poses all|N] [--fps RATE] CACHE.pc2|CACHE.mdd BASE.obj OUTDIR", 3,
+        "import a point cache of an OBJ mesh", importCache},
 #endif
 };
 
@@ -85,6 +90,8 @@ constexpr int kHelp = 'h';
 constexpr int kVersion = 256;
 constexpr int kMesh = 257;
 constexpr int kAnimation = 258;
+[[maybe_unused]] constexpr int kPoses = 259;
+[[maybe_unused]] constexpr int kFps = 260;
 constexpr int kFirstMode = 512;  // kFirstMode + i picks kModes[i]
 
 // A glTF index: a whole number from 0.
@@ -94,6 +101,31 @@ bool parseIndex(const char* text, int& out)
     const auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end && *text != '\0' && out >= 0;
 }
+
+#ifdef KEYFRAME_GEN_POINT_CACHES
+// --poses: "all" or a count from 2.
+bool parsePoses(const char* text, keyframes::PoseChoice& out)
+{
+    if (std::string_view(text) == "all") {
+        out.kind = keyframes::PoseChoice::Kind::EveryFrame;
+        return true;
+    }
+    int count = 0;
+    if (!parseIndex(text, count) || count < 2)
+        return false;
+    out.kind = keyframes::PoseChoice::Kind::Count;
+    out.count = static_cast<std::size_t>(count);
+    return true;
+}
+
+// --fps: a frame rate above 0.
+bool parseRate(const char* text, double& out)
+{
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto result = std::from_chars(text, end, out);
+    return result.ec == std::errc() && result.ptr == end && *text != '\0' && out > 0 && out <= 1e6;
+}
+#endif
 
 std::string usage()
 {
@@ -143,6 +175,10 @@ int main(int argc, char** argv)
 {
     std::vector<option> options = {{"help", no_argument, nullptr, kHelp}, {"version", no_argument, nullptr, kVersion},
         {"mesh", required_argument, nullptr, kMesh}, {"animation", required_argument, nullptr, kAnimation}};
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    options.push_back({"poses", required_argument, nullptr, kPoses});
+    options.push_back({"fps", required_argument, nullptr, kFps});
+#endif
     for (std::size_t i = 0; i < std::size(kModes); ++i) {
         if (kModes[i].option)
             options.push_back({kModes[i].option, no_argument, nullptr, kFirstMode + static_cast<int>(i)});
@@ -151,6 +187,7 @@ int main(int argc, char** argv)
 
     const Mode* mode = nullptr;
     bool importChoice = false;
+    [[maybe_unused]] bool cacheChoice = false;  // --poses or --fps
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, "h", options.data(), nullptr)) != -1;) {
         if (c == kHelp) {
@@ -169,6 +206,19 @@ int main(int argc, char** argv)
             importChoice = true;
             continue;
         }
+#ifdef KEYFRAME_GEN_POINT_CACHES
+        if (c == kPoses || c == kFps) {
+            const bool read = c == kPoses ? parsePoses(optarg, cachePoses) : parseRate(optarg, cachePoses.fps);
+            if (!read)
+                return usageError(c == kPoses
+                        ? std::string("--poses takes \"all\" or a number of poses from 2, not \"") + optarg + "\""
+                        : std::string("--fps takes a frame rate above 0, not \"") + optarg + "\"");
+            cacheChoice = true;
+            continue;
+        }
+        if (c == '?' && (optopt == kPoses || optopt == kFps))
+            return usageError(std::string(optopt == kPoses ? "--poses" : "--fps") + " takes a value");
+#endif
         if (c == '?' && (optopt == kMesh || optopt == kAnimation))
             return usageError(std::string(optopt == kMesh ? "--mesh" : "--animation") + " takes a number");
         if (c < kFirstMode)
@@ -183,6 +233,10 @@ int main(int argc, char** argv)
     }
     if (importChoice && mode->run != importGltf)
         return usageError("--mesh and --animation go with --from-gltf only");
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    if (cacheChoice && mode->run != importCache)
+        return usageError("--poses and --fps go with --from-cache only");
+#endif
     const Operands operands(argv + optind, argv + argc);
     if (operands.size() != mode->operandCount) {
         return usageError(

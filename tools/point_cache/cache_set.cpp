@@ -51,25 +51,6 @@ void fitEveryFrame(CacheSource& source, const std::string& cacheName)
     source.fittedSize = box.diagonal() * source.fit.scale;
 }
 
-// Throws when one pose's vertices jump from the one before as keyframe-check
-// takes for files whose vertex order differs (keyset/key_frame_steps.h).
-void checkSteps(const CacheSource& source, const std::string& cacheName)
-{
-    std::vector<Position> previous;
-    const std::vector<double> times = defaultPoseTimes(source.cache);
-    for (std::size_t k = 0; k < times.size(); ++k) {
-        std::vector<Position> current = fittedVertices(source, pointsAt(source, times[k]));
-        if (k > 0) {
-            const KeyFrameStep step = largestStep(previous, current);
-            if (!step.plausible())
-                gltf::fail(cacheName + ": from key frame " + std::to_string(k - 1) + " to " + std::to_string(k) +
-                    ", vertex " + std::to_string(step.vertex) + " moves " + number(step.percentOfSize()) +
-                    "% of the model's size, which keyframe-check takes for files whose vertex order differs");
-        }
-        previous = std::move(current);
-    }
-}
-
 }  // namespace
 
 std::string prepareCacheSource(CacheSource& source, const std::string& cacheName, const std::string& objName)
@@ -88,8 +69,6 @@ std::string prepareCacheSource(CacheSource& source, const std::string& cacheName
                 "% of the mesh's size away): export the mesh at the cache's first frame";
         source.frame = *match.frame;
         fitEveryFrame(source, cacheName);
-        chargeCachePoses(source, defaultPoseTimes(source.cache).size());
-        checkSteps(source, cacheName);
         return {};
     } catch (const gltf::ImportError& error) {
         return error.what();
@@ -202,6 +181,23 @@ void chargeCachePoses(CacheSource& source, std::size_t count)
         source.budget.spend(source.cache.points, kPointBytes, what);
         source.budget.spend(source.base.vertexPoints.size(), kVertexBytes, what);
         source.budget.spend(source.base.triangles.size(), kTriangleBytes, what);
+    }
+}
+
+void checkCacheSteps(
+    const CacheSource& source, std::size_t poses, const std::function<std::vector<gltf::Vec3d>(std::size_t)>& pointsOf)
+{
+    std::vector<Position> previous;
+    for (std::size_t k = 0; k < poses; ++k) {
+        std::vector<Position> current = fittedVertices(source, pointsOf(k));
+        if (k > 0) {
+            const KeyFrameStep step = largestStep(previous, current);
+            if (!step.plausible())
+                gltf::fail("from pose " + std::to_string(k - 1) + " to pose " + std::to_string(k) + ", vertex " +
+                    std::to_string(step.vertex) + " moves " + number(step.percentOfSize()) +
+                    "% of the model's size, which keyframe-check takes for files whose vertex order differs");
+        }
+        previous = std::move(current);
     }
 }
 

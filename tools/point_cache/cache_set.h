@@ -17,6 +17,7 @@
 #include <xfile/xfile.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ xfile::SourceMesh cachePose(const CacheSource& source, const std::vector<gltf::V
 
 // Charges `count` poses (their points, vertices, normals, triangles) to the budget: throws gltf::ImportError.
 void chargeCachePoses(CacheSource& source, std::size_t count);
+
+// Throws gltf::ImportError when a vertex of `poses[k]` jumps from `poses[k - 1]`
+// as far as keyframe-check takes for files whose vertex order differs
+// (keyset/key_frame_steps.h). `pointsOf(k)` gives pose k's points.
+void checkCacheSteps(
+    const CacheSource& source, std::size_t poses, const std::function<std::vector<gltf::Vec3d>(std::size_t)>& pointsOf);
 
 // The summary of what was read: "CACHE: PC2, 25 frames of 12 points, Z up
 // turned to Y up; BASE: 22 vertices, 20 triangles; scaled by 1.5".

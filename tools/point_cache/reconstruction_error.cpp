@@ -2,6 +2,7 @@
 
 #include <gltf/keyframe_times.h>
 #include <keyset/files.h>
+#include <keyset/segment.h>
 #include <morvane.h>
 
 #include <algorithm>
@@ -23,11 +24,10 @@ PlaySegment segmentAt(const PlaySchedule& schedule, double momentMs)
 {
     const std::size_t count = schedule.timeMs.size();
     PlaySegment s;
-    for (std::size_t e = 0; e + 1 < count; ++e)
-        if (momentMs >= schedule.timeMs[e]) {
-            s.p1 = e;
-            s.p2 = e + 1;
-        }
+    // The entries' times are whole ms: the same entries are not after the moment as after its whole ms.
+    s.p1 = keyset::segmentStart(count, static_cast<std::int32_t>(std::floor(momentMs)),
+        [&](std::size_t e) { return static_cast<std::int32_t>(schedule.timeMs[e]); });
+    s.p2 = s.p1 + 1;
     const double span = schedule.timeMs[s.p2] - schedule.timeMs[s.p1];
     s.t = span > 0 ? static_cast<float>((momentMs - schedule.timeMs[s.p1]) / span) : 0.0f;
     s.p0 = s.p1 == 0 ? count - 1 : s.p1 - 1;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace keyframes {
 // 0, times increasing, the last entry's time the cycle's length (the 13-file
 // set: 14 entries at 0, 385, ... 5000 ms, the last playing file 00 again).
 struct PlaySchedule {
-    std::vector<double> timeMs;
+    std::vector<std::int32_t> timeMs;
     std::vector<std::size_t> pose;
 };
 
