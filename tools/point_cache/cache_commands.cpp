@@ -192,6 +192,22 @@ int fromCacheCommand(const std::filesystem::path& cache, const std::filesystem::
     return 0;
 }
 
+SetError measureAgainstCache(
+    const CacheSource& source, const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule)
+{
+    const PointCache& frames = source.cache;
+    const double first = frames.times.front(), span = frames.times.back() - first;
+    return reconstructionError(
+        poses, schedule, frames.frames(),
+        [&](std::size_t f) {
+            CacheMoment moment;
+            moment.momentMs = span > 0 ? (frames.times[f] - first) / span * schedule.timeMs.back() : 0.0;
+            moment.vertices = fittedVertices(source, framePoints(source, f));
+            return moment;
+        },
+        source.fittedSize);
+}
+
 int againstCommand(const std::filesystem::path& cache, const std::filesystem::path& obj,
     const std::filesystem::path& folder, std::ostream& out, std::ostream& err)
 {
@@ -213,17 +229,7 @@ int againstCommand(const std::filesystem::path& cache, const std::filesystem::pa
         err << "keyframe-check: " << problem << "\n";
         return kNotFit;
     }
-    const PointCache& frames = source.cache;
-    const double first = frames.times.front(), span = frames.times.back() - first;
-    const SetError error = reconstructionError(
-        poses, schedule, frames.frames(),
-        [&](std::size_t f) {
-            CacheMoment moment;
-            moment.momentMs = span > 0 ? (frames.times[f] - first) / span * schedule.timeMs.back() : 0.0;
-            moment.vertices = fittedVertices(source, framePoints(source, f));
-            return moment;
-        },
-        source.fittedSize);
+    const SetError error = measureAgainstCache(source, poses, schedule);
     out << cacheSummary(source, gltf::escapedText(cache.string()), gltf::escapedText(obj.string())) << "\n";
     out << folder.string() << ": " << poses.size() << " poses against " << error.frames << " frames of "
         << error.vertices << " vertices; distance as a fraction of the model's size:\n";

@@ -5,6 +5,7 @@
 
 #include "generator/output_options.h"
 #include "point_cache/cache_poses.h"
+#include "point_cache/cache_set.h"
 #include "point_cache/reconstruction_error.h"
 
 #include <filesystem>
@@ -32,6 +33,11 @@ int fromCacheCommand(const std::filesystem::path& cache, const std::filesystem::
 // mesh (another vertex count).
 int againstCommand(const std::filesystem::path& cache, const std::filesystem::path& obj,
     const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+
+// Each mode's distances of the set (`poses` under `schedule`) from every
+// frame of the cache, each frame at its share of the cache's span of the cycle.
+SetError measureAgainstCache(
+    const CacheSource& source, const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule);
 
 // The set in `folder` as the viewer plays it: each distinct pose's positions
 // and the schedule of them. Empty string on success, else what is wrong,

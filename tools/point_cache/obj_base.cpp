@@ -36,8 +36,9 @@ std::string buildBase(
             for (std::size_t k = 0; k < 3; ++k) {
                 const tinyobj::index_t& index = indices[corner + k];
                 if (index.vertex_index < 0 || static_cast<std::size_t>(index.vertex_index) >= pointCount)
-                    return name + ": a face of shape \"" + gltf::escapedText(shape.name) + "\" names point " +
-                        std::to_string(index.vertex_index + 1) + " of " + std::to_string(pointCount);
+                    return name + ": triangle " + std::to_string(corner / 3 + 1) + " of shape \"" +
+                        gltf::escapedText(shape.name) + "\" names point " + std::to_string(index.vertex_index + 1) +
+                        " of " + std::to_string(pointCount);
                 const int texCoord =
                     index.texcoord_index >= 0 && static_cast<std::size_t>(index.texcoord_index) < texCoordCount
                     ? index.texcoord_index

@@ -6,6 +6,7 @@
 #include "point_cache/cache_commands.h"
 #include "point_cache/cache_frame.h"
 #include "point_cache/cache_set.h"
+#include "point_cache/obj_base.h"
 #include "point_cache/point_cache.h"
 #include "point_cache/reconstruction_error.h"
 #include "temp_folder.h"
@@ -151,6 +152,53 @@ TEST(PointCacheReader, OpensOnlyRegularFilesAndNamesThem)
     const std::string problem = readPointCache(folder.path(), cache);
     EXPECT_EQ(problem.rfind(folder.path().string() + ": ", 0), 0u) << problem;
     EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
+}
+
+std::string parsedObj(const std::string& text, ObjBase& base)
+{
+    gltf::ImportBudget budget;
+    budget.addInput(text.size());
+    return parseObjBase(std::as_bytes(std::span(text.data(), text.size())), "m.obj", budget, base);
+}
+
+TEST(ObjBase, AVertexIsAPointWithItsTextureCoordinate)
+{
+    // Two triangles share the edge 1-3; point 3 has another texture coordinate in the second.
+    ObjBase base;
+    ASSERT_EQ(parsedObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvt 1 1\n"
+                        "f 1/1 2/2 3/3\nf 2/2 4/4 3/1\n",
+                  base),
+        "");
+    EXPECT_EQ(base.points.size(), 4u);
+    EXPECT_EQ(base.vertexPoints, (std::vector<std::uint32_t> {0, 1, 2, 3, 2}));
+    EXPECT_EQ(base.triangles, (std::vector<std::array<std::uint32_t, 3>> {{0, 1, 2}, {1, 3, 4}}));
+    EXPECT_EQ(base.pointFaces, (std::vector<std::array<std::uint32_t, 3>> {{0, 1, 2}, {1, 3, 2}}));
+    EXPECT_EQ(base.points[3], (std::array<double, 3> {1, 1, 0}));
+}
+
+TEST(ObjBase, RefusesFacesOfPointsThatAreNotThereAndAMeshWithoutFaces)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\n", "m.obj: has no faces"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\n", "m.obj: triangle 2 of shape \"\" names point 4 of 3"},
+        {"", "m.obj: has no faces"},
+    };
+    for (const Case& c : cases) {
+        ObjBase base;
+        const std::string problem = parsedObj(c.text, base);
+        EXPECT_EQ(problem.rfind(c.message, 0), 0u) << c.text << ": " << problem;
+        EXPECT_TRUE(base.points.empty() && base.triangles.empty()) << c.text;
+    }
+    // Over budget: the parse is charged before it is done.
+    gltf::ImportBudget tight;
+    ObjBase base;
+    const std::string big(4u << 20, ' ');
+    EXPECT_NE(parseObjBase(std::as_bytes(std::span(big.data(), big.size())), "m.obj", tight, base).find("over budget"),
+        std::string::npos);
 }
 
 // A tetrahedron with no symmetry that one of the turns could map onto itself.
@@ -417,14 +465,7 @@ TEST(Against, EveryFrameKeptIsExactAndFewerPosesAreNot)
         std::vector<std::vector<Position>> poses;
         PlaySchedule schedule;
         EXPECT_EQ(readPlayedSet(set, source.base.vertexPoints.size(), poses, schedule), "");
-        const double span = source.cache.times.back();
-        return reconstructionError(
-            poses, schedule, source.cache.frames(),
-            [&](std::size_t f) {
-                return CacheMoment {source.cache.times[f] / span * schedule.timeMs.back(),
-                    fittedVertices(source, framePoints(source, f))};
-            },
-            source.fittedSize);
+        return measureAgainstCache(source, poses, schedule);
     };
     const SetError every = measure({PoseChoice::Kind::EveryFrame, 0, kDefaultPc2Fps}, "all");
     const SetError seven = measure({PoseChoice::Kind::Count, 7, kDefaultPc2Fps}, "seven");
