@@ -27,7 +27,7 @@ std::string help()
         "  --info       only load each file and describe it\n"
         "  --against CACHE BASE.obj DIR\n"
         "               how far the set in DIR, made from the point cache CACHE of the mesh\n"
-        "               BASE.obj (keyframe-gen --from-cache), lies from every frame of the\n"
+        "               BASE.obj (by keyframe-gen), lies from every frame of the\n"
         "               cache as the viewer plays it: the largest and RMS distance of each\n"
         "               mode (linear, Hermite, Catmull-Rom, blended by Morvane), as a\n"
         "               fraction of the model's size\n"

@@ -192,13 +192,13 @@ int fromCacheCommand(const std::filesystem::path& cache, const std::filesystem::
     return 0;
 }
 
-SetError measureAgainstCache(
-    const CacheSource& source, const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule)
+SetError measureAgainstCache(const MorvaneLibrary& morvane, const CacheSource& source,
+    const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule)
 {
     const PointCache& frames = source.cache;
     const double first = frames.times.front(), span = frames.times.back() - first;
     return reconstructionError(
-        poses, schedule, frames.frames(),
+        morvane, poses, schedule, frames.frames(),
         [&](std::size_t f) {
             CacheMoment moment;
             moment.momentMs = span > 0 ? (frames.times[f] - first) / span * schedule.timeMs.back() : 0.0;
@@ -229,7 +229,12 @@ int againstCommand(const std::filesystem::path& cache, const std::filesystem::pa
         err << "keyframe-check: " << problem << "\n";
         return kNotFit;
     }
-    const SetError error = measureAgainstCache(source, poses, schedule);
+    MorvaneLibrary morvane;
+    if (std::string problem = morvane.load(); !problem.empty()) {
+        err << "keyframe-check: " << problem << "\n";
+        return kNotFit;
+    }
+    const SetError error = measureAgainstCache(morvane, source, poses, schedule);
     out << cacheSummary(source, gltf::escapedText(cache.string()), gltf::escapedText(obj.string())) << "\n";
     out << folder.string() << ": " << poses.size() << " poses against " << error.frames << " frames of "
         << error.vertices << " vertices; distance as a fraction of the model's size:\n";

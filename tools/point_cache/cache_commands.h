@@ -36,8 +36,8 @@ int againstCommand(const std::filesystem::path& cache, const std::filesystem::pa
 
 // Each mode's distances of the set (`poses` under `schedule`) from every
 // frame of the cache, each frame at its share of the cache's span of the cycle.
-SetError measureAgainstCache(
-    const CacheSource& source, const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule);
+SetError measureAgainstCache(const MorvaneLibrary& morvane, const CacheSource& source,
+    const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule);
 
 // The set in `folder` as the viewer plays it: each distinct pose's positions
 // and the schedule of them. Empty string on success, else what is wrong,

@@ -3,7 +3,6 @@
 #include <gltf/keyframe_times.h>
 #include <keyset/files.h>
 #include <keyset/segment.h>
-#include <morvane.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,29 +47,30 @@ const char* modeName(BlendMode mode)
     return "";
 }
 
-void blendPositions(BlendMode mode, const PlaySegment& segment, const PlaySchedule& schedule,
-    const std::vector<std::vector<Position>>& poses, std::vector<Position>& out)
+void blendPositions(const MorvaneLibrary& morvane, BlendMode mode, const PlaySegment& segment,
+    const PlaySchedule& schedule, const std::vector<std::vector<Position>>& poses, std::vector<Position>& out)
 {
     const auto floats = [&](std::size_t entry) { return poses[schedule.pose[entry]].front().data(); };
     out.resize(poses[schedule.pose[segment.p1]].size());
     const std::size_t count = out.size() * 3;
     switch (mode) {
     case BlendMode::Linear:
-        AnimateFloatsLinear(out.front().data(), floats(segment.p1), floats(segment.p2), count, segment.t);
+        morvane.linear(out.front().data(), floats(segment.p1), floats(segment.p2), count, segment.t);
         break;
     case BlendMode::Hermite:
-        AnimateFloatsHermite(out.front().data(), floats(segment.p0), floats(segment.p1), floats(segment.p2),
+        morvane.hermite(out.front().data(), floats(segment.p0), floats(segment.p1), floats(segment.p2),
             floats(segment.p3), count, segment.t);
         break;
     case BlendMode::CatmullRom:
-        AnimateFloatsCatmullRom(out.front().data(), floats(segment.p0), floats(segment.p1), floats(segment.p2),
+        morvane.catmullRom(out.front().data(), floats(segment.p0), floats(segment.p1), floats(segment.p2),
             floats(segment.p3), count, segment.t);
         break;
     }
 }
 
-SetError reconstructionError(const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule,
-    std::size_t frameCount, const std::function<CacheMoment(std::size_t)>& frame, double size)
+SetError reconstructionError(const MorvaneLibrary& morvane, const std::vector<std::vector<Position>>& poses,
+    const PlaySchedule& schedule, std::size_t frameCount, const std::function<CacheMoment(std::size_t)>& frame,
+    double size)
 {
     SetError error;
     error.frames = frameCount;
@@ -81,7 +81,7 @@ SetError reconstructionError(const std::vector<std::vector<Position>>& poses, co
         const CacheMoment moment = frame(f);
         const PlaySegment segment = segmentAt(schedule, moment.momentMs);
         for (std::size_t m = 0; m < kBlendModes.size(); ++m) {
-            blendPositions(kBlendModes[m], segment, schedule, poses, blended);
+            blendPositions(morvane, kBlendModes[m], segment, schedule, poses, blended);
             for (std::size_t v = 0; v < blended.size(); ++v) {
                 const double dx = blended[v][0] - static_cast<double>(moment.vertices[v][0]);
                 const double dy = blended[v][1] - static_cast<double>(moment.vertices[v][1]);

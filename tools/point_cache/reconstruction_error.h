@@ -7,6 +7,7 @@
 // read the same for any fit.
 #pragma once
 
+#include "point_cache/morvane_library.h"
 #include <keyset/key_frame_steps.h>
 
 #include <array>
@@ -44,8 +45,8 @@ const char* modeName(BlendMode mode);
 
 // Morvane's blend of `mode` over one segment of the schedule of `poses`
 // (each pose's positions, 3 floats per vertex).
-void blendPositions(BlendMode mode, const PlaySegment& segment, const PlaySchedule& schedule,
-    const std::vector<std::vector<Position>>& poses, std::vector<Position>& out);
+void blendPositions(const MorvaneLibrary& morvane, BlendMode mode, const PlaySegment& segment,
+    const PlaySchedule& schedule, const std::vector<std::vector<Position>>& poses, std::vector<Position>& out);
 
 struct ModeError {
     double largest = 0;  // the largest distance of a vertex from its place in the cache
@@ -67,7 +68,8 @@ struct CacheMoment {
 // `poses[i]` is the set's pose i; `frame(f)` gives the cache's frame f of
 // `frameCount`; `size` is the model's size. Each frame's distances are
 // divided by `size`.
-SetError reconstructionError(const std::vector<std::vector<Position>>& poses, const PlaySchedule& schedule,
-    std::size_t frameCount, const std::function<CacheMoment(std::size_t)>& frame, double size);
+SetError reconstructionError(const MorvaneLibrary& morvane, const std::vector<std::vector<Position>>& poses,
+    const PlaySchedule& schedule, std::size_t frameCount, const std::function<CacheMoment(std::size_t)>& frame,
+    double size);
 
 }  // namespace keyframes

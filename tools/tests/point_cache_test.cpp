@@ -351,8 +351,10 @@ TEST(Reconstruction, DistancesOfAHandWorkedCase)
     poses[1][0] = {1, 0, 0};
     poses[12][0] = {2, 0, 0};
     const std::vector<CacheMoment> frames = {{0, {{0, 0, 0}}}, {192.5, {{1, 0, 0}}}};
+    MorvaneLibrary morvane;
+    ASSERT_EQ(morvane.load(), "");
     const SetError error = reconstructionError(
-        poses, viewerSchedule(), frames.size(), [&](std::size_t f) { return frames[f]; }, 2.0);
+        morvane, poses, viewerSchedule(), frames.size(), [&](std::size_t f) { return frames[f]; }, 2.0);
     EXPECT_EQ(error.frames, 2u);
     EXPECT_EQ(error.vertices, 1u);
     const double linear = 0.5 / 2, spline = 0.4375 / 2;
@@ -456,6 +458,8 @@ TEST(FromCache, AnotherPointCountIsRefusedAndNothingWritten)
 TEST(Against, EveryFrameKeptIsExactAndFewerPosesAreNot)
 {
     const TempFolder folder("against-blender");
+    MorvaneLibrary morvane;
+    ASSERT_EQ(morvane.load(), "");
     const auto measure = [&](const PoseChoice& choice, const std::string& name) {
         std::ostringstream out, err;
         const std::filesystem::path set = folder.path() / name;
@@ -465,7 +469,7 @@ TEST(Against, EveryFrameKeptIsExactAndFewerPosesAreNot)
         std::vector<std::vector<Position>> poses;
         PlaySchedule schedule;
         EXPECT_EQ(readPlayedSet(set, source.base.vertexPoints.size(), poses, schedule), "");
-        return measureAgainstCache(source, poses, schedule);
+        return measureAgainstCache(morvane, source, poses, schedule);
     };
     const SetError every = measure({PoseChoice::Kind::EveryFrame, 0, kDefaultPc2Fps}, "all");
     const SetError seven = measure({PoseChoice::Kind::Count, 7, kDefaultPc2Fps}, "seven");
