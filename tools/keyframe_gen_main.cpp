@@ -4,6 +4,9 @@
 #include "command_line.h"
 #include "generator/keyframe_set.h"
 #include "gltf_modes/gltf_commands.h"
+#ifdef KEYFRAME_GEN_POINT_CACHES
+#include "point_cache/cache_commands.h"
+#endif
 
 #include <keyset/files.h>
 #include <keyset/pose_choice.h>
@@ -13,6 +16,7 @@
 #include <charconv>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,9 +45,12 @@ int writeSet(const Operands& operands)
 
 // --mesh and --animation of --from-gltf.
 keyframes::gltf::ImportOptions gltfImport;
+// --poses of --from-gltf and --from-cache.
+keyset::PoseChoice poseChoice;
 
 int importGltf(const Operands& operands)
 {
+    gltfImport.poses = poseChoice;
     return keyframes::gltf::importCommand(
         operands[0], gltfImport, operands[1], std::cout, std::cerr, toldOnStandardError());
 }
@@ -52,6 +59,18 @@ int exportGltf(const Operands& operands)
 {
     return keyframes::gltf::exportCommand(operands[0], operands[1], std::cout, std::cerr);
 }
+
+#ifdef KEYFRAME_GEN_POINT_CACHES
+// --fps of --from-cache.
+keyframes::CachePoseChoice cachePoses;
+
+int importCache(const Operands& operands)
+{
+    cachePoses.poses = poseChoice;
+    return keyframes::fromCacheCommand(
+        operands[0], operands[1], operands[2], cachePoses, std::cout, std::cerr, toldOnStandardError());
+}
+#endif
 
 struct Mode {
     const char* option;  // the long option that picks the mode; nullptr for the default mode
@@ -66,6 +85,10 @@ const Mode kModes[] = {
     {"from-gltf", "[--mesh N] [--animation N] [--poses all|N] FILE.gltf|FILE.glb OUTDIR", 2,
         "import a glTF 2.0 morph-target animation", importGltf},
     {"to-gltf", "DIR OUT.glb", 2, "export the set in DIR as one glTF 2.0 binary", exportGltf},
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    {"from-cache", "[--poses all|N] [--fps RATE] CACHE.pc2|CACHE.mdd BASE.obj OUTDIR", 3,
+        "import a point cache of an OBJ mesh", importCache},
+#endif
 };
 
 constexpr int kHelp = 'h';
@@ -73,6 +96,7 @@ constexpr int kVersion = 256;
 constexpr int kMesh = 257;
 constexpr int kAnimation = 258;
 constexpr int kPoses = 259;
+[[maybe_unused]] constexpr int kFps = 260;
 constexpr int kFirstMode = 512;  // kFirstMode + i picks kModes[i]
 
 // A glTF index: a whole number from 0.
@@ -82,6 +106,16 @@ bool parseIndex(const char* text, int& out)
     const auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end && *text != '\0' && out >= 0;
 }
+
+#ifdef KEYFRAME_GEN_POINT_CACHES
+// --fps: a frame rate above 0.
+bool parseRate(const char* text, double& out)
+{
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto result = std::from_chars(text, end, out);
+    return result.ec == std::errc() && result.ptr == end && *text != '\0' && out > 0 && out <= 1e6;
+}
+#endif
 
 std::string usage()
 {
@@ -109,7 +143,11 @@ void printHelp()
                  "and so do its permissions. One writer at a time in a parent folder: another\n"
                  "keyframe-gen waits (and says so). SIGINT, SIGTERM, SIGHUP remove the staging folder;\n"
                  "what a run killed outright left, the next run in the parent puts back (and says so).\n"
-              << keyframes::gltf::gltfHelp() << "-h, --help prints this help, --version the version.\n"
+              << keyframes::gltf::gltfHelp()
+#ifdef KEYFRAME_GEN_POINT_CACHES
+              << keyframes::fromCacheHelp()
+#endif
+              << "-h, --help prints this help, --version the version.\n"
               << "An operand that starts with '-' goes after \"--\".\n"
               << "Exit status: 0 done, 1 a file could not be read, written or imported, 2 a wrong\n"
                  "command line.\n";
@@ -128,6 +166,9 @@ int main(int argc, char** argv)
     std::vector<option> options = {{"help", no_argument, nullptr, kHelp}, {"version", no_argument, nullptr, kVersion},
         {"mesh", required_argument, nullptr, kMesh}, {"animation", required_argument, nullptr, kAnimation},
         {"poses", required_argument, nullptr, kPoses}};
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    options.push_back({"fps", required_argument, nullptr, kFps});
+#endif
     for (std::size_t i = 0; i < std::size(kModes); ++i) {
         if (kModes[i].option)
             options.push_back({kModes[i].option, no_argument, nullptr, kFirstMode + static_cast<int>(i)});
@@ -137,6 +178,7 @@ int main(int argc, char** argv)
     const Mode* mode = nullptr;
     bool importChoice = false;
     bool posesChoice = false;
+    [[maybe_unused]] bool fpsChoice = false;
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, "h", options.data(), nullptr)) != -1;) {
         if (c == kHelp) {
@@ -156,13 +198,23 @@ int main(int argc, char** argv)
             continue;
         }
         if (c == kPoses) {
-            if (std::string problem = keyset::parsePoseChoice(optarg, gltfImport.poses); !problem.empty())
+            if (std::string problem = keyset::parsePoseChoice(optarg, poseChoice); !problem.empty())
                 return usageError(problem);
             posesChoice = true;
             continue;
         }
         if (c == '?' && optopt == kPoses)
             return usageError("--poses takes \"all\" or a number of poses");
+#ifdef KEYFRAME_GEN_POINT_CACHES
+        if (c == kFps) {
+            if (!parseRate(optarg, cachePoses.fps))
+                return usageError(std::string("--fps takes a frame rate above 0, not \"") + optarg + "\"");
+            fpsChoice = true;
+            continue;
+        }
+        if (c == '?' && optopt == kFps)
+            return usageError("--fps takes a value");
+#endif
         if (c == '?' && (optopt == kMesh || optopt == kAnimation))
             return usageError(std::string(optopt == kMesh ? "--mesh" : "--animation") + " takes a number");
         if (c < kFirstMode)
@@ -177,8 +229,15 @@ int main(int argc, char** argv)
     }
     if (importChoice && mode->run != importGltf)
         return usageError("--mesh and --animation go with --from-gltf only");
+#ifdef KEYFRAME_GEN_POINT_CACHES
+    if (posesChoice && mode->run != importGltf && mode->run != importCache)
+        return usageError("--poses goes with --from-gltf or --from-cache only");
+    if (fpsChoice && mode->run != importCache)
+        return usageError("--fps goes with --from-cache only");
+#else
     if (posesChoice && mode->run != importGltf)
         return usageError("--poses goes with --from-gltf only");
+#endif
     const Operands operands(argv + optind, argv + argc);
     if (operands.size() != mode->operandCount) {
         return usageError(

@@ -6,14 +6,13 @@
 // outward in glTF has its index order reversed in the viewer (and back).
 #pragma once
 
+#include <gltf/viewer_fit.h>
 #include <tiny_gltf.h>
 
 #include <array>
 #include <string>
 
 namespace keyframes::gltf {
-
-using Vec3d = std::array<double, 3>;
 
 // 4 x 4, column-major as glTF stores it: element (row r, column c) at [c * 4 + r].
 using Mat4 = std::array<double, 16>;
@@ -58,15 +57,6 @@ inline Vec3d transformNormal(const NormalTransform& t, const Vec3d& n)
 inline Vec3d transformNormal(const Mat4& m, const Vec3d& n)
 {
     return transformNormal(normalTransform(m), n);
-}
-
-inline Vec3d gltfToViewer(const Vec3d& v)
-{
-    return {v[2], -v[0], v[1]};
-}
-inline Vec3d viewerToGltf(const Vec3d& v)
-{
-    return {-v[1], v[2], v[0]};
 }
 
 }  // namespace keyframes::gltf

@@ -7,15 +7,10 @@
 #include "import_geometry.h"
 #include "import_track.h"
 
+#include <gltf/viewer_fit.h>
 #include <tiny_gltf.h>
 
 namespace keyframes::gltf {
-
-// A position p of the viewer's frame goes to (p - from) * scale + the gull's centre.
-struct PoseFit {
-    double scale = 1;
-    Vec3d from {};
-};
 
 // The first pass over the poses, each pose's positions dropped as soon as
 // they are in the box. Throws ImportError when the set has no extent.

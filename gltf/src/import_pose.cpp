@@ -31,12 +31,7 @@ std::array<float, 3> viewerNormal(const Vec3d& gltfNormal, const NormalTransform
 std::array<float, 3> fittedPosition(
     const PoseParts& parts, const VertexBlock& block, size_t v, const std::vector<double>& weights)
 {
-    const ReferenceBox& reference = gullReferenceBox();
-    const Vec3d p = gltfToViewer(transformPoint(parts.world, posedPosition(block, v, weights)));
-    std::array<float, 3> position;
-    for (size_t k = 0; k < 3; ++k)
-        position[k] = static_cast<float>((p[k] - parts.fit.from[k]) * parts.fit.scale + reference.centre[k]);
-    return position;
+    return fittedPoint(parts.fit, gltfToViewer(transformPoint(parts.world, posedPosition(block, v, weights))));
 }
 
 void fittedPositions(const PoseParts& parts, const std::vector<double>& weights, std::vector<Position>& out)

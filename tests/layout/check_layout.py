@@ -29,6 +29,7 @@ HEADER_GROUPS = [
     ("x11", re.compile(r"/X11/")),
     ("gtest", re.compile(r"/(gtest|gmock)/")),
     ("tinygltf", re.compile(r"/tiny_gltf\.h$|/nlohmann/|/json\.hpp$")),
+    ("tinyobjloader", re.compile(r"/tiny_obj_loader\.h$")),
     ("benchmark", re.compile(r"/benchmark/")),
     ("assimp", re.compile(r"/assimp/")),
 ]
@@ -48,6 +49,7 @@ LIBRARY_GROUPS = [
     ("gtest", re.compile(r"gtest|gmock")),
     ("benchmark", re.compile(r"benchmark")),
     ("assimp", re.compile(r"assimp")),
+    ("tinyobjloader", re.compile(r"tinyobjloader")),
 ]
 
 # Groups whose headers a target must be given itself, not through a target it uses.
@@ -56,7 +58,7 @@ OWN_GROUPS = {"sdl", "gl", "freetype", "fontconfig", "dl", "d3d8", "gdi", "win32
 # The README's word for each group.
 README_WORDS = {"sdl": "SDL2", "gl": "GL", "freetype": "FreeType", "fontconfig": "fontconfig", "stb": "stb",
                 "zlib": "zlib", "dl": "dlopen", "d3d8": "d3d8", "gdi": "GDI", "win32": "Win32",
-                "tinygltf": "tinygltf"}
+                "tinygltf": "tinygltf", "tinyobjloader": "tinyobjloader"}
 
 # Symbols that call the window system, and symbols that draw: the renderers make no calls of the
 # first kind, the window implementations none of the second.

@@ -15,6 +15,7 @@ namespace {
 
 const char* const kUsage = "usage: keyframe-check [--quiet] FILE.x... | FOLDER...\n"
                            "       keyframe-check --info FILE.x...\n"
+                           "       keyframe-check --against CACHE BASE.obj DIR\n"
                            "       keyframe-check --help | --version\n";
 
 std::string help()
@@ -29,6 +30,12 @@ std::string help()
         "\n"
         "  -q, --quiet  print only the verdict\n"
         "  --info       only load each file and describe it\n"
+        "  --against CACHE BASE.obj DIR\n"
+        "               how far the set in DIR, made from the point cache CACHE of the mesh\n"
+        "               BASE.obj (by keyframe-gen), lies from every frame of the\n"
+        "               cache as the viewer plays it: the largest and RMS distance of each\n"
+        "               mode (linear, Hermite, Catmull-Rom, blended by Morvane), as a\n"
+        "               fraction of the model's size\n"
         "  -h, --help   print this help\n"
         "  --version    print the version\n"
         "\n"

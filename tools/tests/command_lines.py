@@ -20,6 +20,11 @@ VERDICT_FIT = r"\Akey-frame set: fit to play: 13 files, \d+ vertices each\n\Z"
 
 failures = []
 
+# Blender's exports of one animation (data/make_point_caches.py).
+CACHE_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "cache")
+MDD = os.path.join(CACHE_DATA, "ico.mdd")
+OBJ = os.path.join(CACHE_DATA, "ico.obj")
+
 
 def run(args, cwd):
     p = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=120)
@@ -106,13 +111,27 @@ def main():
              dict(err=r"\Akeyframe-gen: --poses takes \"all\" or a number of poses from 2 to 10000, not \"1\"\n"
                       r"usage: ", out_empty=True, after=no_entry(work, "out"))),
             ("--poses without --from-gltf", ["--poses", "all", "out"], 2,
-             dict(err=r"--poses goes with --from-gltf only", out_empty=True, after=no_entry(work, "out"))),
+             dict(err=r"--poses goes with --from-gltf or --from-cache only", out_empty=True, after=no_entry(work, "out"))),
             # The export keys every frame at its time of the 5 s cycle: 14 keys, then the texture and the manifest.
             ("glTF import of every key of our export", ["--from-gltf", "--poses", "all", "set.glb", "timed"], 0,
              dict(out=r"14 poses at their own times, from 0 to 5000 ms\nwrote 16 files into timed\n\Z",
                   err_empty=True)),
+            ("point cache import", ["--from-cache", MDD, OBJ, "cached"], 0,
+             dict(out=r"\A.*ico.mdd: MDD, 25 frames of 12 points, Z up turned to Y up; .*\nwrote 13 poses into cached\n\Z",
+                  err_empty=True)),
+            ("point cache import of every frame", ["--from-cache", "--poses", "all", MDD, OBJ, "every"], 0,
+             dict(out=r"\nwrote 25 poses over 960 ms and keyframes.txt into every\n\Z", err_empty=True)),
+            ("point cache of another mesh", ["--from-cache", MDD, "tri.obj", "other"], 1,
+             dict(err=r"ico.mdd: has 12 points, but tri.obj has 3", out_empty=True, after=no_entry(work, "other"))),
+            ("--fps without --from-cache", ["--fps", "30", "--from-gltf", "set.glb", "out"], 2,
+             dict(err=r"--fps goes with --from-cache only", out_empty=True, after=no_entry(work, "out"))),
+            ("--poses of one", ["--from-cache", "--poses", "1", MDD, OBJ, "out"], 2,
+             dict(err=r"--poses takes \"all\" or a number of poses from 2 to 10000, not \"1\"", out_empty=True,
+                  after=no_entry(work, "out"))),
         ]
         open(os.path.join(work, "blocked"), "w").close()
+        with open(os.path.join(work, "tri.obj"), "w") as tri:
+            tri.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
         for name, args, status, expect in gen:
             case("keyframe-gen " + name, [GEN] + args, work, status, **expect)
 
@@ -144,6 +163,15 @@ def main():
             ("info on a missing file", ["--info", "nowhere.x"], 1,
              dict(out_empty=True, err=r"\Anowhere.x: error: does not load: nowhere.x: cannot open")),
             ("info, quietly", ["--info", "--quiet", one], 2, dict(err=USAGE_CHECK, out_empty=True)),
+            ("a set against its cache", ["--against", MDD, OBJ, "cached"], 0,
+             dict(out=r"(?m)^cached: 13 poses against 25 frames of 22 vertices;.*\n  linear .*\n  Hermite .*\n"
+                      r"  Catmull-Rom +largest \d\.\d+e-\d+  RMS \d\.\d+e-\d+\n\Z", err_empty=True)),
+            ("a set of every frame against its cache", ["--against", MDD, OBJ, "every"], 0,
+             dict(out=r"(?m)^every: 25 poses against 25 frames", err_empty=True)),
+            ("another set against a cache", ["--against", MDD, OBJ, "set"], 1,
+             dict(err=r"has \d+ vertices, the cache's mesh 22: not a set made from this cache", out_empty=True)),
+            ("against without its set", ["--against", MDD, OBJ], 2,
+             dict(err=r"\Akeyframe-check: --against takes CACHE BASE.obj DIR, got 2 operand\(s\)", out_empty=True)),
         ]
         for name, args, status, expect in check:
             case("keyframe-check " + name, [CHECK] + args, work, status, **expect)
