@@ -1,16 +1,50 @@
 #include "huge_pages.h"
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
 namespace xfile::detail {
+namespace {
+
+[[maybe_unused]] std::string settingText(const char* path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string_view chosenSetting(std::string_view setting)
+{
+    const size_t open = setting.find('[');
+    const size_t close = open == std::string_view::npos ? open : setting.find(']', open);
+    if (close == std::string_view::npos)
+        return {};
+    return setting.substr(open + 1, close - open - 1);
+}
+
+bool hugePagesServe(std::string_view enabled, std::string_view defrag)
+{
+    const std::string_view on = chosenSetting(enabled);
+    const std::string_view compaction = chosenSetting(defrag);
+    return (on == "always" || on == "madvise") && (compaction == "defer" || compaction == "never");
+}
 
 void preferHugePages(const void* begin, size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    static const bool serve = hugePagesServe(settingText("/sys/kernel/mm/transparent_hugepage/enabled"),
+        settingText("/sys/kernel/mm/transparent_hugepage/defrag"));
+    if (!serve)
+        return;
     constexpr uintptr_t kHugePage = uintptr_t {2} << 20;
     const auto start = reinterpret_cast<uintptr_t>(begin);
     const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);

@@ -1,17 +1,33 @@
 // Large buffers that the reader fills at once: on Linux the kernel is asked to
-// back them with transparent huge pages where it offers them on request
-// ("madvise"), so that a buffer of many MiB costs a few page faults instead of
-// one for every 4 KiB. Only the 2 MiB blocks that lie wholly inside the buffer
-// are asked for, so no page outside it is ever touched.
+// back them with transparent huge pages, so that a buffer of many MiB costs a
+// few page faults instead of one for every 4 KiB, but only where the kernel
+// will not compact memory on the spot to find them. Where its defrag setting
+// makes a fault in an asked-for region compact ("always", "madvise",
+// "defer+madvise"), one fault may stall for a large part of a second, most
+// often right after another program has freed memory; ordinary pages cost a
+// steady few per cent more. Only the 2 MiB blocks that lie wholly inside the
+// buffer are asked for, so no page outside it is ever touched.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace xfile::detail {
 
+// The choice of a setting of /sys/kernel/mm/transparent_hugepage, which lists
+// every choice and brackets the one in force ("always [madvise] never"):
+// the bracketed word, or empty where there is none.
+std::string_view chosenSetting(std::string_view setting);
+
+// Whether a buffer should ask for huge pages, from the text of the kernel's
+// "enabled" and "defrag" settings: only where huge pages are on at all and an
+// asked-for region takes what is free without compacting ("defer", "never").
+bool hugePagesServe(std::string_view enabled, std::string_view defrag);
+
 // `begin` and `bytes`: memory that is reserved and not yet written. Does
-// nothing where the system has no such request, or refuses it.
+// nothing where the system has no such request, where hugePagesServe says no
+// for the running kernel (read once), or where the kernel refuses it.
 void preferHugePages(const void* begin, size_t bytes);
 
 // reserve() on an empty vector, with the request for its room.
