@@ -11,6 +11,12 @@
 namespace xfile::detail {
 namespace {
 
+// What the refusal of a number of the arrays read whole calls it.
+constexpr const char* kVertexNames[] = {"vertex"};
+constexpr const char* kNormalNames[] = {"normal"};
+constexpr const char* kTexCoordNames[] = {"u", "v"};
+static_assert(sizeof(std::array<float, 3>) == 12 && sizeof(std::array<float, 2>) == 8, "arrays read as floats");
+
 std::array<float, 3> readVector(ValueCursor& in, const char* what)
 {
     std::array<float, 3> v {};
@@ -86,8 +92,8 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
             readVector(in, "normal");
     } else {
         reserveLarge(part.normals, count);
-        for (uint32_t i = 0; i < count; ++i)
-            part.normals.push_back(readVector(in, "normal"));
+        part.normals.resize(count);
+        in.numbers(reinterpret_cast<std::byte*>(part.normals.data()), size_t {3} * count, kNormalNames);
     }
     part.normalPerVertex = count == part.positions.size();
     // The faces again, each of the size it has in the mesh: checked as they are read.
@@ -155,11 +161,8 @@ void readTexCoords(const Document& document, const Node& node, MeshPart& part)
                 std::to_string(part.positions.size()) + " vertices");
     }
     reserveLarge(part.texCoords, part.positions.size());
-    for (uint32_t i = 0; i < part.positions.size(); ++i) {
-        const float u = in.number("u");
-        const float v = in.number("v");
-        part.texCoords.push_back({u, v});
-    }
+    part.texCoords.resize(part.positions.size());
+    in.numbers(reinterpret_cast<std::byte*>(part.texCoords.data()), 2 * part.texCoords.size(), kTexCoordNames);
     part.hasTexCoords = true;
 }
 
@@ -357,8 +360,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
     ValueCursor in(document, mesh);
     const uint32_t vertices = in.count("vertices", 3);
     part.positions.resize(vertices);
-    for (uint32_t i = 0; i < vertices; ++i)
-        part.positions.set(i, readVector(in, "vertex"));
+    in.numbers(part.positions.data(), size_t {3} * vertices, kVertexNames);
     readFaces(in, vertices, part, budget);
 
     // The first object of each kind counts; later ones are ignored.

@@ -40,6 +40,7 @@ public:
         bytes_.resize(count * 12);
     }
     void set(size_t v, const std::array<float, 3>& p) { std::memcpy(bytes_.data() + v * 12, p.data(), 12); }
+    std::byte* data() { return bytes_.data(); }
     std::vector<std::byte> take() { return std::move(bytes_); }
     void release() { std::vector<std::byte>().swap(bytes_); }
 

@@ -2,6 +2,7 @@
 
 #include "binary_lexer.h"
 #include "decimal_float.h"
+#include "float_items.h"
 #include "read_stats.h"
 #include "text_chars.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace xfile::detail {
@@ -275,6 +277,38 @@ float ValueCursor::numberTheLongWay(const char* what)
         return checkedFloat(floatItem(doc_.stream, value.begin, doc_.floatBytes), value.where, what);
     default:
         throw ParseError(value.where, problem(what, " is not a number"));
+    }
+}
+
+void ValueCursor::numbers(std::byte* out, size_t count, std::span<const char* const> what)
+{
+    const unsigned itemBytes = doc_.floatBytes;
+    for (size_t i = 0; i < count;) {
+        if (next_ || listLeft_ == 0 || listKind_ != TokenKind::FloatList) {
+            // Text, or the next list not reached yet: one value, which also starts that list.
+            const float f = number(what[i % what.size()]);
+            std::memcpy(out + 4 * i, &f, 4);
+            ++i;
+            continue;
+        }
+        const auto n = static_cast<uint32_t>(std::min<size_t>(count - i, listLeft_));
+        const std::byte* const from = doc_.stream.data() + listNext_;
+        std::byte* const to = out + 4 * i;
+        const size_t good = itemBytes == 8 ? convertDoubleItems(from, to, n) : copyFloatItems(from, to, n);
+        if (good < n) {
+            // Taken as number() would have taken them, up to the one it refuses.
+            const auto at = static_cast<uint32_t>(listNext_ + good * itemBytes);
+            decoded_ += good + 1;
+            last_ = at;
+            static_cast<void>(checkedFloat(floatItem(doc_.stream, at, itemBytes), at, what[(i + good) % what.size()]));
+        }
+        listNext_ += n * itemBytes;
+        listLeft_ -= n;
+        runLeft_ -= n;
+        left_ -= n;
+        decoded_ += n;
+        last_ = listNext_ - itemBytes;
+        i += n;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -68,6 +69,11 @@ public:
         }
         return numberTheLongWay(what);
     }
+    // `count` numbers into `out`, 4 bytes each as the host holds a float, each
+    // as number() gives it: those that are items of a binary float list are
+    // taken a whole list at a time (float_items.h). Number i is named
+    // `what[i % what.size()]` where it is refused ({"u", "v"}: pairs).
+    void numbers(std::byte* out, size_t count, std::span<const char* const> what);
     std::string string(const char* what);
 
 private:
