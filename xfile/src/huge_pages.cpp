@@ -7,6 +7,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace xfile::detail {
@@ -21,6 +22,23 @@ namespace {
 }
 
 }  // namespace
+
+const std::byte* releasePages(const std::byte* begin, const std::byte* end)
+{
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
+    if (last > first) {
+        // A refusal leaves the pages as they are, which is all that is lost.
+        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED));
+        return begin + (last - reinterpret_cast<uintptr_t>(begin));
+    }
+#else
+    static_cast<void>(end);
+#endif
+    return begin;
+}
 
 std::string_view chosenSetting(std::string_view setting)
 {

@@ -30,6 +30,13 @@ bool hugePagesServe(std::string_view enabled, std::string_view defrag);
 // for the running kernel (read once), or where the kernel refuses it.
 void preferHugePages(const void* begin, size_t bytes);
 
+// Gives the whole pages inside [begin, end), memory of the reader's own that
+// nobody reads again, back to the system: they read as zeros from then on.
+// What is left of a page at either end stays. Returns where what is given back
+// ends (`begin` where nothing is), so that the next range may start there. Does
+// nothing where the system cannot take pages back one at a time.
+const std::byte* releasePages(const std::byte* begin, const std::byte* end);
+
 // reserve() on an empty vector, with the request for its room.
 template <typename T>
 void reserveLarge(std::vector<T>& items, size_t count)

@@ -25,6 +25,43 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
     return v;
 }
 
+// Up to `most` faces, as readFaces reads them, where each lies whole in the
+// binary integer list being read and every corner is below `limit`: taken from
+// the list's items directly. Returns how many; the face that stops it (the
+// list's end, a corner out of range) is the long way's to read or refuse.
+uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart& part, Budget& budget, uint32_t where)
+{
+    const std::span<const std::byte> items = in.integerItemsLeft();
+    const std::byte* const item = items.data();
+    const size_t count = items.size() / 4;
+    size_t used = 0;
+    uint32_t done = 0;
+    struct Took {  // tells the cursor what was used, also where the budget refuses a face
+        ValueCursor& in;
+        const size_t& used;
+        ~Took() { in.tookIntegerItems(static_cast<uint32_t>(used)); }
+    } took {in, used};
+    for (; done < most && used < count; ++done) {
+        const uint32_t n = le32(item + 4 * used);
+        if (n > count - used - 1)
+            break;
+        const std::byte* const first = item + 4 * (used + 1);
+        uint32_t largest = 0;
+        for (uint32_t c = 0; c < n; ++c)
+            largest = std::max(largest, le32(first + 4 * c));
+        if (n > 0 && largest >= limit)
+            break;
+        const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
+        budget.spend(triangleBytes, where, false);
+        part.prepaid += triangleBytes;
+        for (uint32_t c = 0; c < n; ++c)
+            part.corners.push_back(le32(first + 4 * c));
+        part.faceStart.push_back(static_cast<uint32_t>(part.corners.size()));
+        used += 1 + size_t {n};
+    }
+    return done;
+}
+
 // Face list: count, then per face its corner count and that many indices below
 // `limit`. A face's triangles are charged as its corner count is read, before
 // its corners are: one face of a few bytes a corner may claim millions of
@@ -37,6 +74,11 @@ void readFaces(ValueCursor& in, uint32_t limit, MeshPart& part, Budget& budget)
     reserveLarge(part.faceStart, static_cast<size_t>(faces) + 1);
     part.faceStart.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
+        if (f > 0) {
+            f += facesFromList(in, faces - f, limit, part, budget, where);
+            if (f == faces)
+                break;
+        }
         const uint32_t n = in.count("face corners", 1);
         const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
         budget.spend(triangleBytes, where, false);
@@ -87,6 +129,8 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
     const bool sparse = count > part.corners.size() + part.positions.size();
+    if (!sparse)
+        in.releaseAsRead();  // sparse normals are read twice
     if (sparse) {
         for (uint32_t i = 0; i < count; ++i)
             readVector(in, "normal");
@@ -153,6 +197,7 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
 void readTexCoords(const Document& document, const Node& node, MeshPart& part)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t where = in.where();
     const uint32_t count = in.count("texture coordinates", 2);
     if (count < part.positions.size()) {
@@ -178,6 +223,7 @@ uint8_t colorByte(float c)
 void readColors(const Document& document, const Node& node, MeshPart& part)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t count = in.count("vertex colours", 5);
     part.colors.assign(part.positions.size(), {255, 255, 255, 255});
     for (uint32_t i = 0; i < count; ++i) {
@@ -218,6 +264,7 @@ size_t materialBytes(const Material& material)
 void readMaterialList(const Document& document, const Node& node, MeshPart& part, Budget& budget)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t materials = in.integer("material count");
     const uint32_t where = in.where();
     const uint32_t indices = in.count("face material indices", 1);
@@ -358,6 +405,7 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
 {
     MeshPart part;
     ValueCursor in(document, mesh);
+    in.releaseAsRead();
     const uint32_t vertices = in.count("vertices", 3);
     part.positions.resize(vertices);
     in.numbers(part.positions.data(), size_t {3} * vertices, kVertexNames);

@@ -3,6 +3,7 @@
 #include "binary_lexer.h"
 #include "decimal_float.h"
 #include "float_items.h"
+#include "huge_pages.h"
 #include "read_stats.h"
 #include "text_chars.h"
 
@@ -74,6 +75,16 @@ ValueCursor::ValueCursor(const Document& document, const Node& node)
 ValueCursor::~ValueCursor()
 {
     valuesDecoded += decoded_;
+    releaseUsedItems();
+}
+
+void ValueCursor::releaseUsedItems()
+{
+    if (!releaseAsRead_ || listNext_ <= listBegin_)
+        return;
+    const std::byte* const stream = doc_.stream.data();
+    const std::byte* const from = stream + std::max(listBegin_, releasedTo_);
+    releasedTo_ = static_cast<uint32_t>(releasePages(from, stream + listNext_) - stream);
 }
 
 void ValueCursor::startRun()
@@ -150,7 +161,10 @@ bool ValueCursor::fillFromLexer()
         case TokenKind::FloatList:
             if (token.length == 0)
                 break;
+            releaseUsedItems();  // the list before it, all read
             listKind_ = token.kind;
+            listBegin_ = token.begin;
+            releasedTo_ = token.begin;
             listNext_ = token.begin;
             listLeft_ = token.length;
             ++left_;  // taken again by the item
@@ -291,7 +305,11 @@ void ValueCursor::numbers(std::byte* out, size_t count, std::span<const char* co
             ++i;
             continue;
         }
-        const auto n = static_cast<uint32_t>(std::min<size_t>(count - i, listLeft_));
+        // A list at a time, or a part of one as large as the lower caches hold
+        // where its items are given back as they are read.
+        constexpr size_t kReleaseItems = size_t {1} << 16;
+        const auto n =
+            static_cast<uint32_t>(std::min({count - i, size_t {listLeft_}, releaseAsRead_ ? kReleaseItems : SIZE_MAX}));
         const std::byte* const from = doc_.stream.data() + listNext_;
         std::byte* const to = out + 4 * i;
         const size_t good = itemBytes == 8 ? convertDoubleItems(from, to, n) : copyFloatItems(from, to, n);
@@ -309,7 +327,21 @@ void ValueCursor::numbers(std::byte* out, size_t count, std::span<const char* co
         decoded_ += n;
         last_ = listNext_ - itemBytes;
         i += n;
+        releaseUsedItems();
     }
+}
+
+void ValueCursor::tookIntegerItems(uint32_t n)
+{
+    if (n == 0)
+        return;
+    listNext_ += 4 * n;
+    listLeft_ -= n;
+    runLeft_ -= n;
+    left_ -= n;
+    decoded_ += n;
+    last_ = listNext_ - 4;
+    releaseUsedItems();
 }
 
 std::string ValueCursor::string(const char* what)

@@ -76,6 +76,23 @@ public:
     void numbers(std::byte* out, size_t count, std::span<const char* const> what);
     std::string string(const char* what);
 
+    // The items left of the binary integer list being read, from the next value
+    // on (4 bytes each, little-endian); empty where the next value is none.
+    std::span<const std::byte> integerItemsLeft() const
+    {
+        if (next_ || listLeft_ == 0 || listKind_ != TokenKind::IntegerList)
+            return {};
+        return doc_.stream.subspan(listNext_, size_t {listLeft_} * 4);
+    }
+    // The first `n` of integerItemsLeft() have been used, as integer() would have taken them.
+    void tookIntegerItems(uint32_t n);
+
+    // The object's values are read by this cursor alone and never again: the
+    // binary lists' items are given back to the system as they are used up,
+    // where the stream is the reader's own. A binary file is mostly such lists,
+    // so that the file and the arrays made of it are not held at once.
+    void releaseAsRead() { releaseAsRead_ = doc_.binary && doc_.streamReleasable; }
+
 private:
     struct Value {
         TokenKind kind;  // Number, String (text or binary), Integer, or FloatList for one float item
@@ -157,6 +174,8 @@ private:
     Value take(const char* what);
     uint32_t integerOf(const Value& value, const char* what) const;
     std::string problem(const char* what, const std::string& text) const;
+    // releaseAsRead: gives back the items of the list being read that are used.
+    void releaseUsedItems();
 
     const Document& doc_;
     const Node& node_;
@@ -170,6 +189,9 @@ private:
     TokenKind listKind_ = TokenKind::End;
     uint32_t listNext_ = 0;  // offset of the next item of the list being read
     uint32_t listLeft_ = 0;
+    uint32_t listBegin_ = 0;  // its first item
+    bool releaseAsRead_ = false;
+    uint32_t releasedTo_ = 0;  // where what releaseUsedItems gave back of it ends
     std::optional<Value> next_;
     uint32_t last_;  // where the last value taken started
 };
