@@ -40,6 +40,25 @@ const std::byte* releasePages(const std::byte* begin, const std::byte* end)
     return begin;
 }
 
+void makePages(void* begin, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr size_t kFewPages = size_t {256} << 10;
+    if (bytes < kFewPages)
+        return;
+    static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kPage - 1);
+    if (last > first) {
+        // Where the kernel is older than the call, the pages come one fault at a time, as before.
+        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE));
+    }
+#else
+    static_cast<void>(begin);
+    static_cast<void>(bytes);
+#endif
+}
+
 std::string_view chosenSetting(std::string_view setting)
 {
     const size_t open = setting.find('[');

@@ -37,12 +37,28 @@ void preferHugePages(const void* begin, size_t bytes);
 // nothing where the system cannot take pages back one at a time.
 const std::byte* releasePages(const std::byte* begin, const std::byte* end);
 
+// Makes the pages of [begin, begin + bytes), memory that is about to be
+// written whole, in one call (MADV_POPULATE_WRITE) rather than one fault at a
+// time: the kernel's work for each page stays, its entry and exit for each go.
+// Only pages wholly inside are made. Does nothing for less than a few pages,
+// or where the system has no such call.
+void makePages(void* begin, size_t bytes);
+
 // reserve() on an empty vector, with the request for its room.
 template <typename T>
 void reserveLarge(std::vector<T>& items, size_t count)
 {
     items.reserve(count);
     preferHugePages(items.data(), items.capacity() * sizeof(T));
+}
+
+// reserveLarge for `count` items that are written at once, every one of them
+// (a file read whole, an array resized to its size).
+template <typename T>
+void reserveFilled(std::vector<T>& items, size_t count)
+{
+    reserveLarge(items, count);
+    makePages(items.data(), count * sizeof(T));
 }
 
 }  // namespace xfile::detail

@@ -277,7 +277,7 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
         // Positions alone, placed once as the file has them: the part's are the buffer.
         mesh.vertices = parts[placements[0].part].positions.take();
     } else {
-        reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
+        reserveFilled(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
         mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
         size_t out = 0;
         for (const Placement& placement : placements) {
@@ -338,7 +338,7 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
         mesh.indices = std::move(parts[placements[0].part].corners);
         return mesh;
     }
-    reserveLarge(mesh.indices, next.back() * 3);
+    reserveFilled(mesh.indices, next.back() * 3);
     mesh.indices.resize(next.back() * 3);
     size_t fileBase = 0;
     size_t duplicateBase = fileVertices;

@@ -29,27 +29,46 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
 // binary integer list being read and every corner is below `limit`: taken from
 // the list's items directly. Returns how many; the face that stops it (the
 // list's end, a corner out of range) is the long way's to read or refuse.
-uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart& part, Budget& budget, uint32_t where)
-{
-    const std::span<const std::byte> items = in.integerItemsLeft();
-    const std::byte* const item = items.data();
-    const size_t count = items.size() / 4;
-    size_t used = 0;
-    uint32_t done = 0;
-    struct Took {  // tells the cursor what was used, also where the budget refuses a face
-        ValueCursor& in;
-        const size_t& used;
-        ~Took() { in.tookIntegerItems(static_cast<uint32_t>(used)); }
-    } took {in, used};
-    for (; done < most && used < count; ++done) {
-        const uint32_t n = le32(item + 4 * used);
-        if (n > count - used - 1)
-            break;
-        const std::byte* const first = item + 4 * (used + 1);
+// The items of the binary integer list being read that a fast path uses: told
+// to the cursor when it is done, also where the budget refuses a face.
+class ListItems {
+public:
+    explicit ListItems(ValueCursor& in) : in_(in), items_(in.integerItemsLeft()) { }
+    ~ListItems() { in_.tookIntegerItems(static_cast<uint32_t>(used_)); }
+    ListItems(const ListItems&) = delete;
+    ListItems& operator=(const ListItems&) = delete;
+
+    // The next face, its corner count and that many indices below `limit`, where
+    // the list holds it whole: its corners, n of them, at `corners`; else null.
+    const std::byte* nextFace(uint32_t limit, uint32_t& n) const
+    {
+        const size_t left = items_.size() / 4 - used_;
+        if (left == 0)
+            return nullptr;
+        n = le32(items_.data() + 4 * used_);
+        if (n > left - 1)
+            return nullptr;
+        const std::byte* const corners = items_.data() + 4 * (used_ + 1);
         uint32_t largest = 0;
         for (uint32_t c = 0; c < n; ++c)
-            largest = std::max(largest, le32(first + 4 * c));
-        if (n > 0 && largest >= limit)
+            largest = std::max(largest, le32(corners + 4 * c));
+        return n > 0 && largest >= limit ? nullptr : corners;
+    }
+    void took(uint32_t n) { used_ += 1 + size_t {n}; }
+
+private:
+    ValueCursor& in_;
+    std::span<const std::byte> items_;
+    size_t used_ = 0;
+};
+
+uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart& part, Budget& budget, uint32_t where)
+{
+    ListItems items(in);
+    uint32_t done = 0;
+    for (uint32_t n = 0; done < most; ++done) {
+        const std::byte* const first = items.nextFace(limit, n);
+        if (!first)
             break;
         const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
         budget.spend(triangleBytes, where, false);
@@ -57,9 +76,30 @@ uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart&
         for (uint32_t c = 0; c < n; ++c)
             part.corners.push_back(le32(first + 4 * c));
         part.faceStart.push_back(static_cast<uint32_t>(part.corners.size()));
-        used += 1 + size_t {n};
+        items.took(n);
     }
     return done;
+}
+
+// The faces of MeshNormals from face `from` on, as readNormals reads them, where
+// each lies whole in the binary integer list being read, has the corners of the
+// mesh's face and every normal index below `limit`: visit(corner, normal) for
+// each corner. Returns how many faces; the one that stops it is the long way's.
+template <typename Visit>
+uint32_t normalFacesFromList(ValueCursor& in, uint32_t from, uint32_t limit, const MeshPart& part, Visit visit)
+{
+    ListItems items(in);
+    uint32_t f = from;
+    for (uint32_t n = 0; f < part.faceCount(); ++f) {
+        const std::byte* const normals = items.nextFace(limit, n);
+        const uint32_t corner = part.faceStart[f];
+        if (!normals || n != part.faceStart[f + 1] - corner)
+            break;
+        for (uint32_t c = 0; c < n; ++c)
+            visit(corner + c, le32(normals + 4 * c));
+        items.took(n);
+    }
+    return f - from;
 }
 
 // Face list: count, then per face its corner count and that many indices below
@@ -135,7 +175,7 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
         for (uint32_t i = 0; i < count; ++i)
             readVector(in, "normal");
     } else {
-        reserveLarge(part.normals, count);
+        reserveFilled(part.normals, count);
         part.normals.resize(count);
         in.numbers(reinterpret_cast<std::byte*>(part.normals.data()), size_t {3} * count, kNormalNames);
     }
@@ -160,16 +200,23 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
         else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
             needs.push_back({v, normal, c});
     };
+    auto visit = [&](uint32_t c, uint32_t normal) {
+        if (sparse)
+            cornerNormal.push_back(normal);
+        else
+            take(c, normal);
+    };
     for (uint32_t f = 0; f < faces; ++f) {
+        if (f > 0) {
+            f += normalFacesFromList(in, f, count, part, visit);
+            if (f == faces)
+                break;
+        }
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
         for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
-            const uint32_t normal = in.index("index", count);
-            if (sparse)
-                cornerNormal.push_back(normal);
-            else
-                take(c, normal);
+            visit(c, in.index("index", count));
         }
     }
     if (sparse) {
@@ -205,7 +252,7 @@ void readTexCoords(const Document& document, const Node& node, MeshPart& part)
             "MeshTextureCoords holds " + std::to_string(count) + " coordinates for " +
                 std::to_string(part.positions.size()) + " vertices");
     }
-    reserveLarge(part.texCoords, part.positions.size());
+    reserveFilled(part.texCoords, part.positions.size());
     part.texCoords.resize(part.positions.size());
     in.numbers(reinterpret_cast<std::byte*>(part.texCoords.data()), 2 * part.texCoords.size(), kTexCoordNames);
     part.hasTexCoords = true;

@@ -36,7 +36,7 @@ public:
     }
     void resize(size_t count)
     {
-        reserveLarge(bytes_, count * 12);
+        reserveFilled(bytes_, count * 12);
         bytes_.resize(count * 12);
     }
     void set(size_t v, const std::array<float, 3>& p) { std::memcpy(bytes_.data() + v * 12, p.data(), 12); }

@@ -49,6 +49,11 @@ public:
         if (form_.split && items_.size() == form_.split)
             flush();
     }
+    void addAll(const std::vector<uint32_t>& values)
+    {
+        for (uint32_t v : values)
+            add(v);
+    }
     void flush()
     {
         if (items_.empty())
@@ -240,37 +245,68 @@ TEST(BinaryLists, ReadTheSameHoweverSplitAndWhoeverOwnsTheBytes)
     }
 }
 
-// What a face list's fault is refused as, with the offset of the value at fault.
+// A face whose corners go on past the end of its list, into a lone integer
+// token (whose bytes, read as an item, would make a corner in range).
+TEST(BinaryLists, AFaceThatGoesOnPastItsListTakesTheRestFromWhatFollows)
+{
+    for (const bool inNormals : {false, true}) {
+        TokenWriter f;
+        f.open("Mesh").integer(4).floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
+        const std::vector<uint32_t> faces = {2, 3, 0, 1, 2, 3, 1, 2};
+        Integers(f, {}).addAll(inNormals ? std::vector<uint32_t> {2, 3, 0, 1, 2, 3, 1, 2, 0} : faces);
+        if (!inNormals)
+            f.integer(0);
+        f.open("MeshNormals").integer(4).floats({0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0});
+        Integers(f, {}).addAll(faces);
+        f.integer(0);
+        f.close().close();
+        const ReadResult r = readMemory(f.bytes(), "b.x");
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t> {0, 1, 2, 1, 2, 0})) << (inNormals ? "normals" : "mesh");
+    }
+}
+
+// What a face list's fault is refused as, with the offset of the value at
+// fault, in the mesh's faces and in its normals' faces.
 TEST(BinaryLists, FaceFaultsAreRefusedAsTheValueByValueReadRefusesThem)
 {
+    using Items = std::vector<uint32_t>;
+    const Items quads = {2, 4, 0, 1, 2, 3, 4, 3, 2, 1, 0};
     struct Case {
         const char* name;
-        Faces faces;
-        size_t faultItem;  // of the face list: the item refused
+        Items faces;    // the mesh's face list: count, then each face's corner count and corners
+        Items normals;  // MeshNormals' face list (of 4 normals), or none
+        bool faultInNormals;
+        size_t faultItem;  // of the list at fault
         const char* message;
     };
     const Case cases[] = {
-        {"a corner of the third face", {{0, 1, 2}, {2, 1, 3}, {0, 4, 3}, {1, 2, 3}}, 11,
+        {"a corner of the third face", {4, 3, 0, 1, 2, 3, 2, 1, 3, 3, 0, 4, 3, 3, 1, 2, 3}, {}, false, 11,
             "Mesh: index 4 out of range (4)"},
-        {"the last corner", {{0, 1, 2}, {2, 1, 3}, {0, 2, 3}, {1, 2, 9}}, 16, "Mesh: index 9 out of range (4)"},
-        {"a face with more corners than the list", {{0, 1, 2}, std::vector<uint32_t>(1, 0)}, 5,
+        {"the last corner", {4, 3, 0, 1, 2, 3, 2, 1, 3, 3, 0, 2, 3, 3, 1, 2, 9}, {}, false, 16,
+            "Mesh: index 9 out of range (4)"},
+        {"a face with more corners than the list", {2, 3, 0, 1, 2, 4000000000u, 0}, {}, false, 5,
             "Mesh declares 4000000000 face corners, its data holds at most"},
+        {"a normal of the second face", quads, {2, 4, 0, 1, 2, 3, 4, 3, 2, 4, 0}, true, 9,
+            "MeshNormals: index 4 out of range (4)"},
+        {"a normal face of other corners", quads, {2, 4, 0, 1, 2, 3, 3, 3, 2, 1, 0}, true, 0,
+            "MeshNormals faces do not match the mesh faces in number or size"},
     };
     for (const Case& c : cases) {
         TokenWriter f;
         f.open("Mesh").integer(4).floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
-        const size_t items = f.bytes().size() + 6;  // the face list's first item
-        Faces faces = c.faces;
-        faceList(f, faces, {});
-        std::vector<std::byte> bytes = f.bytes();
-        if (faces.size() == 2) {  // the second face's corner count, made too large
-            const uint32_t n = 4000000000u;
-            std::memcpy(bytes.data() + items + 4 * 5, &n, 4);  // little-endian host: as the file holds it
+        size_t faultList = f.bytes().size() + 6;  // the first item of the list at fault
+        Integers(f, {}).addAll(c.faces);
+        if (!c.normals.empty()) {
+            f.open("MeshNormals").integer(4).floats({0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0});
+            if (c.faultInNormals)
+                faultList = f.bytes().size() + 6;
+            Integers(f, {}).addAll(c.normals);
+            f.close();
         }
-        bytes.push_back(std::byte {11});
-        bytes.push_back(std::byte {0});
-        const ReadResult r = readMemory(bytes, "b.x");
-        const std::string expected = "b.x: byte " + std::to_string(items + 4 * c.faultItem) + ": " + c.message;
+        f.close();
+        const ReadResult r = readMemory(f.bytes(), "b.x");
+        const std::string expected = "b.x: byte " + std::to_string(faultList + 4 * c.faultItem) + ": " + c.message;
         EXPECT_EQ(r.error.substr(0, expected.size()), expected) << c.name << ": " << r.error;
     }
 }
