@@ -316,17 +316,30 @@ void readMaterialList(const Document& document, const Node& node, MeshPart& part
     const uint32_t where = in.where();
     const uint32_t indices = in.count("face material indices", 1);
     const uint32_t faces = part.faceCount();
-    reserveLarge(part.faceMaterial, faces);
     for (uint32_t i = 0; i < indices; ++i) {
+        if (i > 0) {
+            // Straight from a binary integer list, up to an index out of range (the long way's to refuse).
+            const std::span<const std::byte> items = in.integerItemsLeft();
+            const auto most = static_cast<uint32_t>(std::min<size_t>(indices - i, items.size() / 4));
+            uint32_t k = 0;
+            for (uint32_t m; k < most && (m = le32(items.data() + 4 * k)) < materials; ++k) {
+                if (i + k < faces)
+                    part.faceMaterial.add(m, faces);
+            }
+            in.tookIntegerItems(k);
+            i += k;
+            if (i == indices)
+                break;
+        }
         const uint32_t m = in.index("material index", materials);
         if (i < faces)
-            part.faceMaterial.push_back(m);
+            part.faceMaterial.add(m, faces);
     }
     if (part.faceMaterial.size() < faces) {
         // Exporters write a single index for "all faces"; the last index covers the rest.
         if (part.faceMaterial.empty())
             throw ParseError(where, "MeshMaterialList has no material index for " + std::to_string(faces) + " faces");
-        part.faceMaterial.resize(faces, part.faceMaterial.back());
+        part.faceMaterial.extendTo(faces);
     }
     forEachChild(document, node, [&](const Node& child) {
         const Node* target = &child;

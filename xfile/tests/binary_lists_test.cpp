@@ -292,6 +292,22 @@ TEST(BinaryLists, FaceFaultsAreRefusedAsTheValueByValueReadRefusesThem)
         {"a normal face of other corners", quads, {2, 4, 0, 1, 2, 3, 3, 3, 2, 1, 0}, true, 0,
             "MeshNormals faces do not match the mesh faces in number or size"},
     };
+    // And a material index out of range after some in range, in the list of a MeshMaterialList.
+    {
+        TokenWriter f;
+        f.open("Mesh").integer(4).floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
+        Integers(f, {}).addAll({4, 3, 0, 1, 2, 3, 2, 1, 3, 3, 0, 2, 3, 3, 1, 2, 3});
+        f.open("MeshMaterialList");
+        const size_t items = f.bytes().size() + 6;
+        Integers(f, {}).addAll({2, 4, 1, 0, 2, 1});
+        f.open("Material").floats({1, 0, 0, 1, 5, 0, 0, 0, 0, 0, 0}).close();
+        f.open("Material").floats({0, 1, 0, 1, 5, 0, 0, 0, 0, 0, 0}).close();
+        f.close().close();
+        const std::string expected =
+            "b.x: byte " + std::to_string(items + 4 * 4) + ": MeshMaterialList: material index 2 out of range (2)";
+        const ReadResult r = readMemory(f.bytes(), "b.x");
+        EXPECT_EQ(r.error.substr(0, expected.size()), expected) << r.error;
+    }
     for (const Case& c : cases) {
         TokenWriter f;
         f.open("Mesh").integer(4).floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});

@@ -171,6 +171,10 @@ TEST(Reader, IndicesAreEachFacesFanGroupedBySubset)
         {"triangles in subset order", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "3; 0, 0, 1;", {0, 1, 2, 2, 1, 3, 3, 2, 0}},
         {"triangles out of subset order", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "3; 1, 0, 1;",
             {2, 1, 3, 0, 1, 2, 3, 2, 0}},
+        // Fewer indices than faces: the last covers the rest.
+        {"the last of two materials for three faces", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "2; 1, 0;",
+            {2, 1, 3, 3, 2, 0, 0, 1, 2}},
+        {"the one material for three faces", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "1; 1;", {0, 1, 2, 2, 1, 3, 3, 2, 0}},
     };
     for (const Case& c : cases) {
         std::string body = std::string("Mesh { 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;; ") + c.faces;
