@@ -305,11 +305,9 @@ void ValueCursor::numbers(std::byte* out, size_t count, std::span<const char* co
             ++i;
             continue;
         }
-        // A list at a time, or a part of one as large as the lower caches hold
-        // where its items are given back as they are read.
-        constexpr size_t kReleaseItems = size_t {1} << 16;
+        // A list at a time, or kItemsAtOnce of it where its items are given back as they are read.
         const auto n =
-            static_cast<uint32_t>(std::min({count - i, size_t {listLeft_}, releaseAsRead_ ? kReleaseItems : SIZE_MAX}));
+            static_cast<uint32_t>(std::min({count - i, size_t {listLeft_}, releaseAsRead_ ? kItemsAtOnce : SIZE_MAX}));
         const std::byte* const from = doc_.stream.data() + listNext_;
         std::byte* const to = out + 4 * i;
         const size_t good = itemBytes == 8 ? convertDoubleItems(from, to, n) : copyFloatItems(from, to, n);

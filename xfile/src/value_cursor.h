@@ -10,6 +10,7 @@
 #include "parse_error.h"
 #include "text_chars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -76,13 +77,18 @@ public:
     void numbers(std::byte* out, size_t count, std::span<const char* const> what);
     std::string string(const char* what);
 
-    // The items left of the binary integer list being read, from the next value
-    // on (4 bytes each, little-endian); empty where the next value is none.
+    // Items of a list taken at once: as many as the lower caches hold, so that
+    // what is used is given back as reading goes on (releaseAsRead).
+    static constexpr size_t kItemsAtOnce = size_t {1} << 16;
+
+    // The next items of the binary integer list being read, from the next value
+    // on (4 bytes each, little-endian), at most kItemsAtOnce of them; empty where
+    // the next value is none.
     std::span<const std::byte> integerItemsLeft() const
     {
         if (next_ || listLeft_ == 0 || listKind_ != TokenKind::IntegerList)
             return {};
-        return doc_.stream.subspan(listNext_, size_t {listLeft_} * 4);
+        return doc_.stream.subspan(listNext_, std::min<size_t>(listLeft_, kItemsAtOnce) * 4);
     }
     // The first `n` of integerItemsLeft() have been used, as integer() would have taken them.
     void tookIntegerItems(uint32_t n);
