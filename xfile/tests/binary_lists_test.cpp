@@ -232,7 +232,7 @@ TEST(BinaryLists, ReadTheSameHoweverSplitAndWhoeverOwnsTheBytes)
         {"sparse integer normals in lists of 11", {false, 11}, 0, true},
         {"values after the faces", {}, 0, false, true},
     };
-    const Grid g = grid(90);  // lists of many pages
+    const Grid g = grid(130);  // lists of many pages, the faces more items than are taken at once
     for (const Layout& layout : layouts) {
         Layout lone = layout;
         lone.integers = {true, 0};
