@@ -25,10 +25,6 @@ std::array<float, 3> readVector(ValueCursor& in, const char* what)
     return v;
 }
 
-// Up to `most` faces, as readFaces reads them, where each lies whole in the
-// binary integer list being read and every corner is below `limit`: taken from
-// the list's items directly. Returns how many; the face that stops it (the
-// list's end, a corner out of range) is the long way's to read or refuse.
 // The items of the binary integer list being read that a fast path uses: told
 // to the cursor when it is done, also where the budget refuses a face.
 class ListItems {
@@ -38,8 +34,9 @@ public:
     ListItems(const ListItems&) = delete;
     ListItems& operator=(const ListItems&) = delete;
 
-    // The next face, its corner count and that many indices below `limit`, where
-    // the list holds it whole: its corners, n of them, at `corners`; else null.
+    // The next face, its corner count `n` and that many indices: where its
+    // corners start, or null where the list does not hold it whole or one of
+    // them is not below `limit`.
     const std::byte* nextFace(uint32_t limit, uint32_t& n) const
     {
         const size_t left = items_.size() / 4 - used_;
@@ -62,6 +59,10 @@ private:
     size_t used_ = 0;
 };
 
+// Up to `most` faces, as readFaces reads them, where each lies whole in the
+// binary integer list being read and every corner is below `limit`: taken from
+// the list's items directly. Returns how many; the face that stops it (the
+// list's end, a corner out of range) is the long way's to read or refuse.
 uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart& part, Budget& budget, uint32_t where)
 {
     ListItems items(in);
