@@ -240,7 +240,9 @@ TEST(BinaryLists, ReadTheSameHoweverSplitAndWhoeverOwnsTheBytes)
         const std::vector<std::byte> file = gridFile(g, layout);
         // Bytes of the caller's, never given back; a file read and a file inflated, given back as read.
         expectSameMesh(readMemory(file, "lists.x"), expected, std::string(layout.name) + ", in memory");
-        expectSameMesh(readFile(savedFile(file, "lists.x")), expected, std::string(layout.name) + ", from a file");
+        const std::filesystem::path saved = savedFile(file, "binary_lists.x");
+        expectSameMesh(readFile(saved), expected, std::string(layout.name) + ", from a file");
+        std::filesystem::remove(saved);
         expectSameMesh(readMemory(compress(file), "zip.x"), expected, std::string(layout.name) + ", compressed");
     }
 }
