@@ -1,16 +1,22 @@
 // The .x reader beside assimp on the same files, and the writer's own speed.
 //
-// Meshes of about 1, 10, 50 and 200 MB are written at run time by our writer
-// into a temporary folder, in text, binary, and both MSZIP forms (compressed
-// text "tzip", compressed binary "bzip"). Each read runs in a fresh child
-// process (this program again, with --child), which times the read alone and
-// reports its peak resident set (VmHWM of /proc/self/status) before and after
-// it: the difference is the memory the read took, the file's bytes included. Rates are
-// of the uncompressed file. Reads alternate between the two readers, so that
-// both see the same load on a shared machine; the best of the repetitions is
-// shown, with the spread of the ratio.
+// Meshes of about 1, 10, 50 and 200 MB are written at run time into a
+// temporary folder: by our writer in text, binary, and both MSZIP forms
+// (compressed text "tzip", compressed binary "bzip"), and by the exporter-like
+// generator of exporter_text.h in text of two other styles, plain and MSZIP.
+// Each read runs in a fresh child process (this program again, with --child),
+// which times the read alone and reports its peak resident set (VmHWM of
+// /proc/self/status) before and after it: the difference is the memory the read
+// took, the file's bytes included. Rates are of the uncompressed file.
 //
-//   bench_xfile_assimp [--sizes 1,10,50,200] [--repeat 3] [--folder DIR]
+// The two readers take turns on each file, round after round, the one that goes
+// first changing every round, so that both see the same load on a shared
+// machine. Shown: the median of the rounds and their spread (lowest-highest),
+// for each reader's rate and for the ratio of their times taken round by round:
+// the median is what a user sees; a single best round hides the slow ones.
+//
+//   bench_xfile_assimp [--sizes 1,10,50,200] [--rounds 5] [--folder DIR]
+#include "exporter_text.h"
 #include "test_support.h"
 
 #include <xfile/xfile.h>
@@ -187,41 +193,89 @@ bool save(const fs::path& path, const std::vector<std::byte>& bytes)
     return static_cast<bool>(out);
 }
 
+// Median and spread of the rounds' values.
+struct Spread {
+    double median = 0, lowest = 0, highest = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
 struct Side {
-    double rate = 0;  // MB/s, best
-    double peak = 0;  // bytes, most
+    std::vector<double> rates;  // MB/s, a round each
+    double peak = 0;            // bytes, most
     bool ok = true;
 };
 
-void compare(
-    const char* self, const char* encoding, size_t megabytes, const fs::path& file, double uncompressed, int repeat)
+std::string rateText(const Side& side)
+{
+    if (!side.ok)
+        return "fail";
+    const Spread s = spreadOf(side.rates);
+    char text[48];
+    std::snprintf(text, sizeof text, "%5.0f (%4.0f-%4.0f)", s.median, s.lowest, s.highest);
+    return text;
+}
+
+void compare(const char* self, const char* encoding, const char* source, size_t megabytes, const fs::path& file,
+    double uncompressed, int rounds)
 {
     Side ours, theirs;
     std::vector<double> ratios;
-    for (int r = 0; r < repeat; ++r) {
-        const Run a = spawnRead(self, "reader", file);
-        const Run b = spawnRead(self, "assimp", file);
+    for (int r = 0; r < rounds; ++r) {
+        Run a, b;
+        if (r % 2 == 0) {
+            a = spawnRead(self, "reader", file);
+            b = spawnRead(self, "assimp", file);
+        } else {
+            b = spawnRead(self, "assimp", file);
+            a = spawnRead(self, "reader", file);
+        }
         ours.ok = ours.ok && a.ok;
         theirs.ok = theirs.ok && b.ok;
         if (a.ok) {
-            ours.rate = std::max(ours.rate, uncompressed / kMB / a.seconds);
+            ours.rates.push_back(uncompressed / kMB / a.seconds);
             ours.peak = std::max(ours.peak, a.peakBytes);
         }
         if (b.ok) {
-            theirs.rate = std::max(theirs.rate, uncompressed / kMB / b.seconds);
+            theirs.rates.push_back(uncompressed / kMB / b.seconds);
             theirs.peak = std::max(theirs.peak, b.peakBytes);
         }
         if (a.ok && b.ok)
             ratios.push_back(b.seconds / a.seconds);
     }
-    std::sort(ratios.begin(), ratios.end());
+    const Spread ratio = spreadOf(ratios);
     const double onDisk = static_cast<double>(fs::file_size(file));
-    auto rate = [](const Side& s) { return s.ok ? std::to_string(static_cast<int>(s.rate)) : std::string("fail"); };
-    std::printf("%-12s %5zu %9.1f %9.1f | %7s %7.0f %5.2fx | %7s %7.0f %5.2fx | %5.2f-%5.2f\n", encoding, megabytes,
-        onDisk / kMB, uncompressed / kMB, rate(ours).c_str(), ours.peak / kMB, ours.peak / uncompressed,
-        rate(theirs).c_str(), theirs.peak / kMB, theirs.peak / uncompressed, ratios.empty() ? 0.0 : ratios.front(),
-        ratios.empty() ? 0.0 : ratios.back());
+    std::printf("%-12s %-13s %5zu %7.1f %7.1f | %17s %5.2fx | %17s %5.2fx | %5.2fx (%4.2f-%4.2f)\n", encoding, source,
+        megabytes, onDisk / kMB, uncompressed / kMB, rateText(ours).c_str(), ours.peak / uncompressed,
+        rateText(theirs).c_str(), theirs.peak / uncompressed, ratio.median, ratio.lowest, ratio.highest);
     std::fflush(stdout);
+}
+
+// "model name" of /proc/cpuinfo, and the kernel's huge-page settings, which decide the rates.
+std::string firstLineOf(const char* path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::string processorName()
+{
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos)
+            return line.substr(line.find(':') + 2);
+    }
+    return "unknown";
 }
 
 // The writer's rate: writeMemory, best of `repeat`, MB of output per second.
@@ -260,11 +314,11 @@ int main(int argc, char** argv)
         return child(argv[2], argv[3]);
 
     std::vector<size_t> sizes {1, 10, 50, 200};
-    int repeat = 3;
+    int rounds = 5;
     fs::path folder;
-    constexpr const char* kUsage = "usage: bench_xfile_assimp [--sizes 1,10,50,200] [--repeat 3] [--folder DIR]\n"
+    constexpr const char* kUsage = "usage: bench_xfile_assimp [--sizes 1,10,50,200] [--rounds 5] [--folder DIR]\n"
                                    "  --sizes   mesh sizes in MB, comma-separated\n"
-                                   "  --repeat  reads of each file by each reader\n"
+                                   "  --rounds  reads of each file by each reader, taking turns (at least 5)\n"
                                    "  --folder  where the files are written (default: a new temporary folder)\n";
     for (int i = 1; i < argc; i += 2) {
         const char* option = argv[i];
@@ -275,8 +329,8 @@ int main(int argc, char** argv)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (value && std::strcmp(option, "--sizes") == 0)
             sizes = parseSizes(value);
-        else if (value && std::strcmp(option, "--repeat") == 0)
-            repeat = std::max(1, std::atoi(value));
+        else if (value && std::strcmp(option, "--rounds") == 0)
+            rounds = std::max(5, std::atoi(value));
         else if (value && std::strcmp(option, "--folder") == 0)
             folder = value;
         else {
@@ -301,11 +355,15 @@ int main(int argc, char** argv)
     const char* self = "/proc/self/exe";
     std::string selfPath = fs::read_symlink(self).string();
 
-    std::printf("peak: the child's VmHWM after the read less before it, in MB and as a multiple of the "
-                "uncompressed file\nratio: assimp's time / ours, lowest-highest of %d runs\n\n",
-        repeat);
-    std::printf("%-12s %5s %9s %9s | %7s %7s %6s | %7s %7s %6s | %s\n", "encoding", "size", "file MB", "unzip MB",
-        "ours/s", "peak", "", "assimp", "peak", "", "ratio");
+    std::printf("processor: %s\ntransparent huge pages: enabled %s, defrag %s\n", processorName().c_str(),
+        firstLineOf("/sys/kernel/mm/transparent_hugepage/enabled").c_str(),
+        firstLineOf("/sys/kernel/mm/transparent_hugepage/defrag").c_str());
+    std::printf("MB/s of the uncompressed file and ratio (assimp's time / ours, round by round): median "
+                "(lowest-highest) of %d rounds\npeak: the child's VmHWM after the read less before it, the most of "
+                "the rounds, as a multiple of the uncompressed file\n\n",
+        rounds);
+    std::printf("%-12s %-13s %5s %7s %7s | %17s %6s | %17s %6s | %s\n", "encoding", "written by", "size", "file MB",
+        "unzip", "ours MB/s", "peak", "assimp MB/s", "peak", "ratio");
     std::vector<std::string> writerLines;
     for (const size_t megabytes : sizes) {
         const double target = static_cast<double>(megabytes) * kMB;
@@ -314,7 +372,7 @@ int main(int argc, char** argv)
             std::vector<std::byte> file;
             {
                 const xfile::SourceMesh mesh = gridMesh(sideFor(target, format));
-                const double rate = writerRate(mesh, format, repeat, file);
+                const double rate = writerRate(mesh, format, 3, file);
                 char line[160];
                 std::snprintf(line, sizeof line, "writer %-6s %5zu MB: %6.0f MB/s (%zu vertices)",
                     text ? "text" : "binary", megabytes, rate, mesh.positions.size());
@@ -329,8 +387,31 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
                 return 1;
             }
-            compare(selfPath.c_str(), text ? "text" : "binary", megabytes, plain, size, repeat);
-            compare(selfPath.c_str(), text ? "mszip text" : "mszip binary", megabytes, zipped, size, repeat);
+            compare(selfPath.c_str(), text ? "text" : "binary", "our writer", megabytes, plain, size, rounds);
+            compare(
+                selfPath.c_str(), text ? "mszip text" : "mszip binary", "our writer", megabytes, zipped, size, rounds);
+            fs::remove(plain);
+            fs::remove(zipped);
+        }
+        for (const bench::ExporterStyle style :
+            {bench::ExporterStyle::FixedSixDecimals, bench::ExporterStyle::MixedCrlf}) {
+            std::vector<std::byte> file;
+            {
+                const std::string text = bench::exporterText(static_cast<size_t>(target), style);
+                const auto* begin = reinterpret_cast<const std::byte*>(text.data());
+                file.assign(begin, begin + text.size());
+            }
+            const fs::path plain = folder / "exporter.x";
+            const fs::path zipped = folder / "exporter-tzip.x";
+            const double size = static_cast<double>(file.size());
+            const bool saved = save(plain, file) && save(zipped, xfile::test::compress(file, 32768, 6));
+            file = {};
+            if (!saved) {
+                std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
+                return 1;
+            }
+            compare(selfPath.c_str(), "text", bench::nameOf(style), megabytes, plain, size, rounds);
+            compare(selfPath.c_str(), "mszip text", bench::nameOf(style), megabytes, zipped, size, rounds);
             fs::remove(plain);
             fs::remove(zipped);
         }

@@ -72,6 +72,10 @@ struct Document {
     std::deque<NamedObject> names;  // sorted by name, objects of one name in file order
     std::vector<uint32_t> roots;    // top-level kept objects in file order
     uint32_t end = 0;               // where the stream ends
+    // The stream is the reader's own (the file it read, or the file inflated):
+    // the lists of objects that are read once may be given back as they are
+    // read (ValueCursor::releaseAsRead).
+    bool streamReleasable = false;
 
     std::string_view text(uint32_t begin, uint32_t length) const
     {

@@ -176,6 +176,28 @@ uint32_t layoutOf(const std::vector<MeshPart>& parts, const std::vector<Placemen
     return components;
 }
 
+// Whether the index buffer is the corners of the one placement as they are:
+// every face a triangle (a fan of three corners is the three), and the faces'
+// subsets in file order, so that grouping them by subset moves none. With one
+// placement, a corner's vertex number is the mesh's (its duplicates follow its
+// own vertices).
+template <typename FaceMaterial>
+bool cornersAreTheIndices(
+    const std::vector<MeshPart>& parts, const std::vector<Placement>& placements, const FaceMaterial& faceMaterial)
+{
+    if (placements.size() != 1)
+        return false;
+    const MeshPart& part = parts[placements[0].part];
+    uint32_t subset = 0;
+    for (uint32_t f = 0; f < part.faceCount(); ++f) {
+        const uint32_t s = faceMaterial(0, f);
+        if (part.faceStart[f + 1] - part.faceStart[f] != 3 || s < subset)
+            return false;
+        subset = s;
+    }
+    return part.corners.size() == size_t {3} * part.faceCount();
+}
+
 }  // namespace
 
 Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
@@ -255,7 +277,7 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
         // Positions alone, placed once as the file has them: the part's are the buffer.
         mesh.vertices = parts[placements[0].part].positions.take();
     } else {
-        reserveLarge(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
+        reserveFilled(mesh.vertices, static_cast<size_t>(stride) * mesh.vertexCount);
         mesh.vertices.resize(static_cast<size_t>(stride) * mesh.vertexCount);
         size_t out = 0;
         for (const Placement& placement : placements) {
@@ -311,7 +333,12 @@ Mesh buildMesh(Document& document, const std::function<void()>& streamRead)
         mesh.subsets[s].triangleCount = static_cast<uint32_t>(next[s + 1]);
         next[s + 1] += next[s];
     }
-    reserveLarge(mesh.indices, next.back() * 3);
+    if (cornersAreTheIndices(parts, placements, faceMaterial)) {
+        // One placement of triangles in the order of their subsets: its corners are the indices.
+        mesh.indices = std::move(parts[placements[0].part].corners);
+        return mesh;
+    }
+    reserveFilled(mesh.indices, next.back() * 3);
     mesh.indices.resize(next.back() * 3);
     size_t fileBase = 0;
     size_t duplicateBase = fileVertices;

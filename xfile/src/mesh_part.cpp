@@ -11,12 +11,96 @@
 namespace xfile::detail {
 namespace {
 
+// What the refusal of a number of the arrays read whole calls it.
+constexpr const char* kVertexNames[] = {"vertex"};
+constexpr const char* kNormalNames[] = {"normal"};
+constexpr const char* kTexCoordNames[] = {"u", "v"};
+static_assert(sizeof(std::array<float, 3>) == 12 && sizeof(std::array<float, 2>) == 8, "arrays read as floats");
+
 std::array<float, 3> readVector(ValueCursor& in, const char* what)
 {
     std::array<float, 3> v {};
     for (float& c : v)
         c = in.number(what);
     return v;
+}
+
+// The items of the binary integer list being read that a fast path uses: told
+// to the cursor when it is done, also where the budget refuses a face.
+class ListItems {
+public:
+    explicit ListItems(ValueCursor& in) : in_(in), items_(in.integerItemsLeft()) { }
+    ~ListItems() { in_.tookIntegerItems(static_cast<uint32_t>(used_)); }
+    ListItems(const ListItems&) = delete;
+    ListItems& operator=(const ListItems&) = delete;
+
+    // The next face, its corner count `n` and that many indices: where its
+    // corners start, or null where the list does not hold it whole or one of
+    // them is not below `limit`.
+    const std::byte* nextFace(uint32_t limit, uint32_t& n) const
+    {
+        const size_t left = items_.size() / 4 - used_;
+        if (left == 0)
+            return nullptr;
+        n = le32(items_.data() + 4 * used_);
+        if (n > left - 1)
+            return nullptr;
+        const std::byte* const corners = items_.data() + 4 * (used_ + 1);
+        uint32_t largest = 0;
+        for (uint32_t c = 0; c < n; ++c)
+            largest = std::max(largest, le32(corners + 4 * c));
+        return n > 0 && largest >= limit ? nullptr : corners;
+    }
+    void took(uint32_t n) { used_ += 1 + size_t {n}; }
+
+private:
+    ValueCursor& in_;
+    std::span<const std::byte> items_;
+    size_t used_ = 0;
+};
+
+// Up to `most` faces, as readFaces reads them, where each lies whole in the
+// binary integer list being read and every corner is below `limit`: taken from
+// the list's items directly. Returns how many; the face that stops it (the
+// list's end, a corner out of range) is the long way's to read or refuse.
+uint32_t facesFromList(ValueCursor& in, uint32_t most, uint32_t limit, MeshPart& part, Budget& budget, uint32_t where)
+{
+    ListItems items(in);
+    uint32_t done = 0;
+    for (uint32_t n = 0; done < most; ++done) {
+        const std::byte* const first = items.nextFace(limit, n);
+        if (!first)
+            break;
+        const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
+        budget.spend(triangleBytes, where, false);
+        part.prepaid += triangleBytes;
+        for (uint32_t c = 0; c < n; ++c)
+            part.corners.push_back(le32(first + 4 * c));
+        part.faceStart.push_back(static_cast<uint32_t>(part.corners.size()));
+        items.took(n);
+    }
+    return done;
+}
+
+// The faces of MeshNormals from face `from` on, as readNormals reads them, where
+// each lies whole in the binary integer list being read, has the corners of the
+// mesh's face and every normal index below `limit`: visit(corner, normal) for
+// each corner. Returns how many faces; the one that stops it is the long way's.
+template <typename Visit>
+uint32_t normalFacesFromList(ValueCursor& in, uint32_t from, uint32_t limit, const MeshPart& part, Visit visit)
+{
+    ListItems items(in);
+    uint32_t f = from;
+    for (uint32_t n = 0; f < part.faceCount(); ++f) {
+        const std::byte* const normals = items.nextFace(limit, n);
+        const uint32_t corner = part.faceStart[f];
+        if (!normals || n != part.faceStart[f + 1] - corner)
+            break;
+        for (uint32_t c = 0; c < n; ++c)
+            visit(corner + c, le32(normals + 4 * c));
+        items.took(n);
+    }
+    return f - from;
 }
 
 // Face list: count, then per face its corner count and that many indices below
@@ -31,6 +115,11 @@ void readFaces(ValueCursor& in, uint32_t limit, MeshPart& part, Budget& budget)
     reserveLarge(part.faceStart, static_cast<size_t>(faces) + 1);
     part.faceStart.push_back(0);
     for (uint32_t f = 0; f < faces; ++f) {
+        if (f > 0) {
+            f += facesFromList(in, faces - f, limit, part, budget, where);
+            if (f == faces)
+                break;
+        }
         const uint32_t n = in.count("face corners", 1);
         const size_t triangleBytes = static_cast<size_t>(std::max<uint32_t>(n, 2) - 2) * kTriangleBytes;
         budget.spend(triangleBytes, where, false);
@@ -81,13 +170,15 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
     ValueCursor in(document, node);
     const uint32_t count = in.count("normals", 3);
     const bool sparse = count > part.corners.size() + part.positions.size();
+    if (!sparse)
+        in.releaseAsRead();  // sparse normals are read twice
     if (sparse) {
         for (uint32_t i = 0; i < count; ++i)
             readVector(in, "normal");
     } else {
-        reserveLarge(part.normals, count);
-        for (uint32_t i = 0; i < count; ++i)
-            part.normals.push_back(readVector(in, "normal"));
+        reserveFilled(part.normals, count);
+        part.normals.resize(count);
+        in.numbers(reinterpret_cast<std::byte*>(part.normals.data()), size_t {3} * count, kNormalNames);
     }
     part.normalPerVertex = count == part.positions.size();
     // The faces again, each of the size it has in the mesh: checked as they are read.
@@ -110,16 +201,23 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
         else if (first != normal && bitsOf(part.normals[first]) != bitsOf(part.normals[normal]))
             needs.push_back({v, normal, c});
     };
+    auto visit = [&](uint32_t c, uint32_t normal) {
+        if (sparse)
+            cornerNormal.push_back(normal);
+        else
+            take(c, normal);
+    };
     for (uint32_t f = 0; f < faces; ++f) {
+        if (f > 0) {
+            f += normalFacesFromList(in, f, count, part, visit);
+            if (f == faces)
+                break;
+        }
         const uint32_t n = in.count("face corners", 1);
         if (n != part.faceStart[f + 1] - part.faceStart[f])
             throw mismatch();
         for (uint32_t c = part.faceStart[f]; c < part.faceStart[f + 1]; ++c) {
-            const uint32_t normal = in.index("index", count);
-            if (sparse)
-                cornerNormal.push_back(normal);
-            else
-                take(c, normal);
+            visit(c, in.index("index", count));
         }
     }
     if (sparse) {
@@ -147,6 +245,7 @@ void readNormals(const Document& document, const Node& node, MeshPart& part, std
 void readTexCoords(const Document& document, const Node& node, MeshPart& part)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t where = in.where();
     const uint32_t count = in.count("texture coordinates", 2);
     if (count < part.positions.size()) {
@@ -154,12 +253,9 @@ void readTexCoords(const Document& document, const Node& node, MeshPart& part)
             "MeshTextureCoords holds " + std::to_string(count) + " coordinates for " +
                 std::to_string(part.positions.size()) + " vertices");
     }
-    reserveLarge(part.texCoords, part.positions.size());
-    for (uint32_t i = 0; i < part.positions.size(); ++i) {
-        const float u = in.number("u");
-        const float v = in.number("v");
-        part.texCoords.push_back({u, v});
-    }
+    reserveFilled(part.texCoords, part.positions.size());
+    part.texCoords.resize(part.positions.size());
+    in.numbers(reinterpret_cast<std::byte*>(part.texCoords.data()), 2 * part.texCoords.size(), kTexCoordNames);
     part.hasTexCoords = true;
 }
 
@@ -175,6 +271,7 @@ uint8_t colorByte(float c)
 void readColors(const Document& document, const Node& node, MeshPart& part)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t count = in.count("vertex colours", 5);
     part.colors.assign(part.positions.size(), {255, 255, 255, 255});
     for (uint32_t i = 0; i < count; ++i) {
@@ -215,21 +312,35 @@ size_t materialBytes(const Material& material)
 void readMaterialList(const Document& document, const Node& node, MeshPart& part, Budget& budget)
 {
     ValueCursor in(document, node);
+    in.releaseAsRead();
     const uint32_t materials = in.integer("material count");
     const uint32_t where = in.where();
     const uint32_t indices = in.count("face material indices", 1);
     const uint32_t faces = part.faceCount();
-    reserveLarge(part.faceMaterial, faces);
     for (uint32_t i = 0; i < indices; ++i) {
+        if (i > 0) {
+            // Straight from a binary integer list, up to an index out of range (the long way's to refuse).
+            const std::span<const std::byte> items = in.integerItemsLeft();
+            const auto most = static_cast<uint32_t>(std::min<size_t>(indices - i, items.size() / 4));
+            uint32_t k = 0;
+            for (uint32_t m; k < most && (m = le32(items.data() + 4 * k)) < materials; ++k) {
+                if (i + k < faces)
+                    part.faceMaterial.add(m, faces);
+            }
+            in.tookIntegerItems(k);
+            i += k;
+            if (i == indices)
+                break;
+        }
         const uint32_t m = in.index("material index", materials);
         if (i < faces)
-            part.faceMaterial.push_back(m);
+            part.faceMaterial.add(m, faces);
     }
     if (part.faceMaterial.size() < faces) {
         // Exporters write a single index for "all faces"; the last index covers the rest.
         if (part.faceMaterial.empty())
             throw ParseError(where, "MeshMaterialList has no material index for " + std::to_string(faces) + " faces");
-        part.faceMaterial.resize(faces, part.faceMaterial.back());
+        part.faceMaterial.extendTo(faces);
     }
     forEachChild(document, node, [&](const Node& child) {
         const Node* target = &child;
@@ -355,10 +466,10 @@ MeshPart readMeshPart(const Document& document, const Node& mesh, Budget& budget
 {
     MeshPart part;
     ValueCursor in(document, mesh);
+    in.releaseAsRead();
     const uint32_t vertices = in.count("vertices", 3);
     part.positions.resize(vertices);
-    for (uint32_t i = 0; i < vertices; ++i)
-        part.positions.set(i, readVector(in, "vertex"));
+    in.numbers(part.positions.data(), size_t {3} * vertices, kVertexNames);
     readFaces(in, vertices, part, budget);
 
     // The first object of each kind counts; later ones are ignored.

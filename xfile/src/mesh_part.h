@@ -36,15 +36,51 @@ public:
     }
     void resize(size_t count)
     {
-        reserveLarge(bytes_, count * 12);
+        reserveFilled(bytes_, count * 12);
         bytes_.resize(count * 12);
     }
     void set(size_t v, const std::array<float, 3>& p) { std::memcpy(bytes_.data() + v * 12, p.data(), 12); }
+    std::byte* data() { return bytes_.data(); }
     std::vector<std::byte> take() { return std::move(bytes_); }
     void release() { std::vector<std::byte>().swap(bytes_); }
 
 private:
     std::vector<std::byte> bytes_;
+};
+
+// The material of each face: one for all where every face has the same, as in
+// most files, kept without an array of them.
+class FaceMaterials {
+public:
+    uint32_t operator[](uint32_t face) const { return perFace_.empty() ? all_ : perFace_[face]; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    uint32_t back() const { return perFace_.empty() ? all_ : perFace_.back(); }
+    // The next face's material, of `faces` in all.
+    void add(uint32_t material, uint32_t faces)
+    {
+        if (count_ == 0)
+            all_ = material;
+        else if (perFace_.empty() && material != all_) {
+            reserveLarge(perFace_, faces);
+            perFace_.assign(count_, all_);
+        }
+        if (!perFace_.empty())
+            perFace_.push_back(material);
+        ++count_;
+    }
+    // The faces after the last one added take its material.
+    void extendTo(uint32_t faces)
+    {
+        if (!perFace_.empty())
+            perFace_.resize(faces, perFace_.back());
+        count_ = faces;
+    }
+
+private:
+    uint32_t all_ = 0;
+    size_t count_ = 0;
+    std::vector<uint32_t> perFace_;  // empty while every face has all_
 };
 
 struct MeshPart {
@@ -67,7 +103,7 @@ struct MeshPart {
     std::vector<std::array<uint8_t, 4>> colors;  // one per vertex, B, G, R, A
 
     bool hasMaterialList = false;
-    std::vector<uint32_t> faceMaterial;  // one per face
+    FaceMaterials faceMaterial;  // one per face
     std::vector<Material> materials;
 
     size_t triangles = 0;  // of all faces, each a fan of its corners

@@ -117,7 +117,7 @@ std::vector<std::byte> inflateMszip(std::span<const std::byte> data)
 
     Inflater inflater;
     std::vector<std::byte> out;
-    reserveLarge(out, total);
+    reserveFilled(out, total);
     std::vector<std::byte> block(kBlockBytes + 1);
     size_t previousStart = 0;  // the last block's output is the next block's dictionary
     while (pos < data.size()) {

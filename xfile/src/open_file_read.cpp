@@ -110,7 +110,7 @@ BeneathResult readOpenFile(int fd, std::uintmax_t maxBytes, std::vector<std::byt
         return {};
     // Read to the end rather than trusting st_size: files of /proc say 0.
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
-    reserveLarge(*bytes, expected);
+    reserveFilled(*bytes, expected);
     // Past the size fstat gave (a file that grows, or says 0), reads go through
     // a chunk, so that the end of a file of the size it said moves nothing. The
     // chunk is made at the first such read and never filled in advance: the

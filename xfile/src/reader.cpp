@@ -51,6 +51,7 @@ ReadResult read(std::span<const std::byte> data, const std::string& name, std::v
     }
     try {
         Document document = parseDocument(stream, header.binary, header.floatBytes);
+        document.streamReleasable = header.compressed || owned;  // not the caller's memory
         ReadResult result;
         result.mesh = buildMesh(document, [&] {
             // Every fault of the file has been found: its text is needed no more.

@@ -2,12 +2,15 @@
 
 #include "binary_lexer.h"
 #include "decimal_float.h"
+#include "float_items.h"
+#include "huge_pages.h"
 #include "read_stats.h"
 #include "text_chars.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace xfile::detail {
@@ -27,6 +30,16 @@ ValueCursor::ValueCursor(const Document& document, const Node& node)
 ValueCursor::~ValueCursor()
 {
     valuesDecoded += decoded_;
+    releaseUsedItems();
+}
+
+void ValueCursor::releaseUsedItems()
+{
+    if (!releaseAsRead_ || listNext_ <= listBegin_)
+        return;
+    const std::byte* const stream = doc_.stream.data();
+    const std::byte* const from = stream + std::max(listBegin_, releasedTo_);
+    releasedTo_ = static_cast<uint32_t>(releasePages(from, stream + listNext_) - stream);
 }
 
 void ValueCursor::startRun()
@@ -86,7 +99,10 @@ bool ValueCursor::fillFromLexer()
             case TokenKind::FloatList:
                 if (token.length == 0)
                     break;
+                releaseUsedItems();  // the list before it, all read
                 listKind_ = token.kind;
+                listBegin_ = token.begin;
+                releasedTo_ = token.begin;
                 listNext_ = token.begin;
                 listLeft_ = token.length;
                 list = true;
@@ -213,6 +229,43 @@ float ValueCursor::numberTheLongWay(const char* what)
         break;
     }
     throw ParseError(value.where, problem(what, " is not a number"));
+}
+
+void ValueCursor::numbers(std::byte* out, size_t count, std::span<const char* const> what)
+{
+    const unsigned itemBytes = doc_.floatBytes;
+    for (size_t i = 0; i < count;) {
+        if (next_ || listLeft_ == 0 || listKind_ != TokenKind::FloatList) {
+            // Text, or the next list not reached yet: one value, which also starts that list.
+            const float f = number(what[i % what.size()]);
+            std::memcpy(out + 4 * i, &f, 4);
+            ++i;
+            continue;
+        }
+        // A list at a time, or kItemsAtOnce of it where its items are given back as they are read.
+        const auto n =
+            static_cast<uint32_t>(std::min({count - i, size_t {listLeft_}, releaseAsRead_ ? kItemsAtOnce : SIZE_MAX}));
+        const std::byte* const from = doc_.stream.data() + listNext_;
+        std::byte* const to = out + 4 * i;
+        const size_t good = itemBytes == 8 ? convertDoubleItems(from, to, n) : copyFloatItems(from, to, n);
+        if (good < n) {
+            // Taken as number() would have taken them, up to the one it refuses.
+            const uint32_t at =
+                takeListItems(static_cast<uint32_t>(good + 1)) + static_cast<uint32_t>(good * itemBytes);
+            static_cast<void>(checkedFloat(floatItem(doc_.stream, at, itemBytes), at, what[(i + good) % what.size()]));
+        }
+        takeListItems(n);
+        i += n;
+        releaseUsedItems();
+    }
+}
+
+void ValueCursor::tookIntegerItems(uint32_t n)
+{
+    if (n == 0)
+        return;
+    takeListItems(n);
+    releaseUsedItems();
 }
 
 std::string ValueCursor::string(const char* what)

@@ -11,10 +11,12 @@
 #include "parse_error.h"
 #include "text_chars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -70,7 +72,34 @@ public:
         }
         return numberTheLongWay(what);
     }
+    // `count` numbers into `out`, 4 bytes each as the host holds a float, each
+    // as number() gives it: those that are items of a binary float list are
+    // taken a whole list at a time (float_items.h). Number i is named
+    // `what[i % what.size()]` where it is refused ({"u", "v"}: pairs).
+    void numbers(std::byte* out, size_t count, std::span<const char* const> what);
     std::string string(const char* what);
+
+    // Items of a list taken at once: as many as the lower caches hold, so that
+    // what is used is given back as reading goes on (releaseAsRead).
+    static constexpr size_t kItemsAtOnce = size_t {1} << 16;
+
+    // The next items of the binary integer list being read, from the next value
+    // on (4 bytes each, little-endian), at most kItemsAtOnce of them; empty where
+    // the next value is none.
+    std::span<const std::byte> integerItemsLeft() const
+    {
+        if (next_ || listLeft_ == 0 || listKind_ != TokenKind::IntegerList)
+            return {};
+        return doc_.stream.subspan(listNext_, std::min<size_t>(listLeft_, kItemsAtOnce) * 4);
+    }
+    // The first `n` of integerItemsLeft() have been used, as integer() would have taken them.
+    void tookIntegerItems(uint32_t n);
+
+    // The object's values are read by this cursor alone and never again: the
+    // binary lists' items are given back to the system as they are used up,
+    // where the stream is the reader's own. A binary file is mostly such lists,
+    // so that the file and the arrays made of it are not held at once.
+    void releaseAsRead() { releaseAsRead_ = doc_.binary && doc_.streamReleasable; }
 
 private:
     struct Value {
@@ -91,11 +120,29 @@ private:
         ++decoded_;
         last_ = where;
     }
+    // The same for `n` values at once, the last of them at `lastWhere`.
+    void took(uint32_t lastWhere, uint32_t n)
+    {
+        left_ -= n;
+        runLeft_ -= n;
+        decoded_ += n;
+        last_ = lastWhere;
+    }
     // The text word from `at` to `end`, taken: reading goes on after it.
     void tookText(size_t at, const char* end)
     {
         pos_ = static_cast<size_t>(end - text_.data());
         took(static_cast<uint32_t>(at));
+    }
+    // The next `n` items of the binary list being read, taken at once; the offset of the first.
+    uint32_t takeListItems(uint32_t n)
+    {
+        const uint32_t first = listNext_;
+        const uint32_t itemBytes = listKind_ == TokenKind::IntegerList ? 4 : doc_.floatBytes;
+        listNext_ += n * itemBytes;
+        listLeft_ -= n;
+        took(listNext_ - itemBytes, n);
+        return first;
     }
     // The next item of the binary list being read, taken; its offset.
     uint32_t takeNextListItem()
@@ -178,6 +225,8 @@ private:
     bool fillFromLexer();
     Value take(const char* what);
     std::string problem(const char* what, const std::string& text) const;
+    // releaseAsRead: gives back the items of the list being read that are used.
+    void releaseUsedItems();
 
     const Document& doc_;
     const Node& node_;
@@ -191,6 +240,9 @@ private:
     TokenKind listKind_ = TokenKind::End;
     uint32_t listNext_ = 0;  // offset of the next item of the list being read
     uint32_t listLeft_ = 0;
+    uint32_t listBegin_ = 0;  // its first item
+    bool releaseAsRead_ = false;
+    uint32_t releasedTo_ = 0;  // where what releaseUsedItems gave back of it ends
     std::optional<Value> next_;
     uint32_t last_;  // where the last value read from the stream started
 };

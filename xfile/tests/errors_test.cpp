@@ -293,6 +293,26 @@ TEST(BinaryErrors, FloatsThatAreNotFiniteAreRefusedAtTheirOffset)
         cases.push_back({f.bytes(), "MeshTextureCoords: u is not a finite number (-inf)"});
     }
     {
+        TokenWriter f;
+        f.open("Mesh").integers({3}).floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).integers({1, 3, 0, 1, 2});
+        f.open("MeshTextureCoords").integers({3}).floats({0, 0, 0, nan, 0, 0}).close().close();
+        cases.push_back({f.bytes(), "MeshTextureCoords: v is not a finite number (nan)"});
+    }
+    {
+        // Positions in two lists and a lone integer; the refused one in the second list.
+        TokenWriter f;
+        f.open("Mesh").integers({3}).floats({0, 0}).integer(0).floats({1, 0, 0, 0, inf, 0}).integers({1, 3, 0, 1, 2});
+        f.close();
+        cases.push_back({f.bytes(), "b.x: byte 80: Mesh: vertex is not a finite number (inf)"});
+    }
+    {
+        TokenWriter f("xof 0303bin 0064");
+        f.open("Mesh").integers({3}).doubles({0, 0, 0, 1, 0, 0, 0, 1, 0}).integers({1, 3, 0, 1, 2});
+        f.open("MeshNormals").integers({3}).doubles({0, 0, 1, 0, 0, 1, 0, -1e39, 1}).integers({1, 3, 0, 1, 2});
+        f.close().close();
+        cases.push_back({f.bytes(), "MeshNormals: normal -1e+39 is too large for a 32-bit float"});
+    }
+    {
         TokenWriter f("xof 0303bin 0064");
         f.open("Mesh").integers({3}).doubles({0, 0, 0, 1e300, 0, 0, 0, 1, 0}).integers({1, 3, 0, 1, 2}).close();
         cases.push_back({f.bytes(), "b.x: byte 68: Mesh: vertex 1e+300 is too large for a 32-bit float"});

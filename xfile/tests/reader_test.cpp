@@ -154,6 +154,41 @@ TEST(Reader, MaterialsInListOrderWithSubsetsGroupingFacesStably)
     EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t> {0, 2, 1, 0, 1, 2, 1, 2, 0}));
 }
 
+// The index buffer of one mesh: each face's fan, grouped by subset in file
+// order, whether or not the faces are all triangles already in subset order.
+TEST(Reader, IndicesAreEachFacesFanGroupedBySubset)
+{
+    struct Case {
+        const char* name;
+        const char* faces;      // of the mesh's four vertices
+        const char* materials;  // the face material indices of two materials, or none
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {"triangles", "2; 3;0,1,2;, 3;2,1,3;;", "", {0, 1, 2, 2, 1, 3}},
+        {"a quad and a face of two corners", "2; 4;0,1,2,3;, 2;3,0;;", "", {0, 1, 2, 0, 2, 3}},
+        {"a pentagon and a face of one corner", "2; 5;0,1,2,3,1;, 1;3;;", "", {0, 1, 2, 0, 2, 3, 0, 3, 1}},
+        {"triangles in subset order", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "3; 0, 0, 1;", {0, 1, 2, 2, 1, 3, 3, 2, 0}},
+        {"triangles out of subset order", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "3; 1, 0, 1;",
+            {2, 1, 3, 0, 1, 2, 3, 2, 0}},
+        // Fewer indices than faces: the last covers the rest.
+        {"the last of two materials for three faces", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "2; 1, 0;",
+            {2, 1, 3, 3, 2, 0, 0, 1, 2}},
+        {"the one material for three faces", "3; 3;0,1,2;, 3;2,1,3;, 3;3,2,0;;", "1; 1;", {0, 1, 2, 2, 1, 3, 3, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string body = std::string("Mesh { 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;; ") + c.faces;
+        if (*c.materials) {
+            body += std::string(" MeshMaterialList { 2; ") + c.materials +
+                "; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; } }";
+        }
+        body += " }";
+        const ReadResult r = readText(body);
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+        EXPECT_EQ(r.mesh.indices, c.indices) << c.name;
+    }
+}
+
 TEST(Reader, SingleMaterialIndexCoversAllFaces)
 {
     const ReadResult r = readText(R"(
