@@ -72,6 +72,8 @@ static void morvane_catmull_rom(float*, const float*, const float*, const float*
 namespace kernels = morvane::sse2;
 #elif defined(__aarch64__)
 namespace kernels = morvane::neon;
+#elif defined(__VSX__) && defined(__LITTLE_ENDIAN__)
+namespace kernels = morvane::vsx;
 #elif defined(__wasm_simd128__)
 namespace kernels = morvane::simd128;
 #else

@@ -37,6 +37,10 @@ inline std::vector<KernelSet> kernel_sets()
     sets.push_back(
         {"neon", [] { return true; }, morvane::neon::linear, morvane::neon::hermite, morvane::neon::catmull_rom});
 #endif
+#if defined(__VSX__) && defined(__LITTLE_ENDIAN__)
+    sets.push_back(
+        {"vsx", [] { return true; }, morvane::vsx::linear, morvane::vsx::hermite, morvane::vsx::catmull_rom});
+#endif
 #if defined(__wasm_simd128__)
     sets.push_back({"simd128", [] { return true; }, morvane::simd128::linear, morvane::simd128::hermite,
         morvane::simd128::catmull_rom});
