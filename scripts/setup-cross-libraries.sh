@@ -30,15 +30,12 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 
-added=0
 for entry in "${missing[@]}"; do
   read -r arch _ <<<"$entry"
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    dpkg --add-architecture "$arch"
-    added=1
-  fi
+  dpkg --print-foreign-architectures | grep -qx "$arch" || dpkg --add-architecture "$arch"
 done
-[[ $added -eq 0 ]] || apt-get update -qq
+# The package lists of every architecture, the new ones too.
+apt-get update -qq
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,8 +4,12 @@
 # and their tests under qemu: the whole xfile_tests suite, the corpus and the
 # round trips among it (the cost tests count bytes and values, alike on every host).
 include(${PROJECT_SOURCE_DIR}/blend/cmake/cross_build.cmake)
-set(XFILE_CROSS_ROOT /opt/velorin-cross CACHE PATH
-    "Where scripts/setup-cross-libraries.sh unpacks the cross targets' zlib")
+set(cross_root /opt/velorin-cross)
+if(DEFINED ENV{VELORIN_CROSS_ROOT})
+  set(cross_root $ENV{VELORIN_CROSS_ROOT})
+endif()
+set(XFILE_CROSS_ROOT ${cross_root} CACHE PATH
+    "Where scripts/setup-cross-libraries.sh unpacks the cross targets' zlib (VELORIN_CROSS_ROOT)")
 foreach(arch ppc64le s390x)
   string(TOUPPER ${arch} ARCH)
   if(NOT VELORIN_${ARCH} OR NOT BUILD_TESTING)
