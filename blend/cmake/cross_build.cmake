@@ -1,4 +1,5 @@
-# What the three cross-builds of the library (win32/, aarch64/, wasm/) share.
+# What the cross-builds of the library (win32/, aarch64/, linux-cross/, wasm/)
+# and of the .x reader (xfile/cross/) share.
 #
 # morvane_cross_option(NAME HELP LABEL <label> INSTALLED <text> [MISSING <what>...]
 #                      [OFF_BY_DEFAULT <reason>] [FOUND <text>])
