@@ -46,6 +46,11 @@ MORVANE_KERNEL_SET(neon)
 MORVANE_KERNEL_SET(vsx)
 #endif
 
+#if defined(__s390x__)
+// Two doubles per operation, the IBM z13 vector facility; chosen at load time when the CPU has it.
+MORVANE_KERNEL_SET(zvector)
+#endif
+
 #if defined(__wasm_simd128__)
 // Two doubles per operation, WebAssembly SIMD128; the WebAssembly build made with it.
 MORVANE_KERNEL_SET(simd128)
