@@ -3,17 +3,24 @@
 // three blends of 6-float records (the viewer's) at 16k and 1M vertices, and
 // of the three Floats blends on the same floats (6 a vertex: a position and a
 // normal attribute of itemSize 3 cost the same):
+//   kernel alone          the SIMD128 module's export called straight on its memory:
+//                         the kernel, without the package's checks and bookkeeping
 //   wasm SIMD128          the SIMD128 build on Records (no copies)
 //   wasm plain            the plain build on Records
 //   SIMD128 + copies      the SIMD128 build on ordinary Float32Arrays, copied in and out
 //   JavaScript            a plain JavaScript loop of the same numeric model
 //                         (Math.fround at each rounding; the store rounds the result)
 //   native                libMorvane with the kernel it picks for this CPU (native_bench.c)
-// Each figure is the best of 7 batches of at least 20 ms, after one batch to warm up.
-// Not a test: it checks only that the three JavaScript-side results agree bit for bit.
+//   SIMD128 ÷ native      the ratio in each of --rounds rounds (5), each round one run of the
+//                         native program and then the package's SIMD128 blends, one after
+//                         the other on the same machine: the median, and the least and
+//                         greatest of the rounds
+// Each figure is the best of 7 batches of at least 20 ms, after one batch to warm up
+// (for the two columns of the rounds, the best of all rounds).
+// Not a test: it checks only that the JavaScript-side results agree bit for bit.
 //
 // node blend_bench.mjs --package build/js/morvane [--native build/bin/morvane_native_bench]
-//                      [--sizes 16384,1048576]
+//                      [--sizes 16384,1048576] [--rounds 5]
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { cpus } from 'node:os';
@@ -25,16 +32,43 @@ const { values: args } = parseArgs({
         package: { type: 'string' },
         native: { type: 'string' },
         sizes: { type: 'string', default: '16384,1048576' },
+        rounds: { type: 'string', default: '5' },
     },
 });
 if (!args.package) {
-    console.error('usage: node blend_bench.mjs --package DIR [--native PROGRAM] [--sizes N,N...]');
+    console.error('usage: node blend_bench.mjs --package DIR [--native PROGRAM] [--sizes N,N...] [--rounds N]');
     process.exit(2);
 }
 const sizes = args.sizes.split(',').map(Number);
+const rounds = Math.max(1, Number(args.rounds));
 const { load } = await import(pathToFileURL(`${args.package}/node.js`).href);
 const simd = await load({ simd: true });
 const plain = await load({ simd: false });
+
+// A module of the package's folder instantiated on its own, for calls straight
+// into its exports: pointers into its memory, counts.
+async function rawModule(file) {
+    const { instance } = await WebAssembly.instantiate(readFileSync(file),
+        { env: { emscripten_notify_memory_growth() {} } });
+    instance.exports._initialize?.();
+    return instance.exports;
+}
+const raw = await rawModule(`${args.package}/morvane-simd128.wasm`);
+const RAW_EXPORTS = {
+    linearEx: 'AnimateKeyFramesLinearEx', hermiteEx: 'AnimateKeyFramesHermiteEx',
+    catmullRomEx: 'AnimateKeyFramesCatmullRomEx', linearFloats: 'AnimateFloatsLinear',
+    hermiteFloats: 'AnimateFloatsHermite', catmullRomFloats: 'AnimateFloatsCatmullRom',
+};
+
+// The arrays of one size in a raw module's memory: pointers to dest and p0..p3.
+function rawArrays(exports, arrays) {
+    const pointers = [arrays[0], ...arrays].map((a) => exports.malloc(a.length * 4) >>> 0);
+    if (pointers.includes(0))
+        throw new Error('blend_bench: a module\'s memory cannot hold the arrays');
+    const heap = new Float32Array(exports.memory.buffer);
+    arrays.forEach((a, j) => heap.set(a, pointers[j + 1] >>> 2));
+    return pointers;
+}
 
 const fround = Math.fround;
 const javascript = {
@@ -101,13 +135,15 @@ function nsPerVertex(count, run) {
     return best / count;
 }
 
-const native = new Map();
-if (args.native) {
+// One run of the native program: "blend count" -> ns per vertex.
+function nativeRun() {
+    const times = new Map();
     const out = execFileSync(args.native, sizes.map(String), { encoding: 'utf8' });
     for (const line of out.trim().split('\n')) {
         const [name, count, ns] = line.split(' ');
-        native.set(`${name} ${count}`, Number(ns));
+        times.set(`${name} ${count}`, Number(ns));
     }
+    return times;
 }
 
 // Float by float the same arithmetic.
@@ -116,40 +152,79 @@ javascript.hermiteFloats = javascript.hermiteEx;
 javascript.catmullRomFloats = javascript.catmullRomEx;
 
 const blends = ['linearEx', 'hermiteEx', 'catmullRomEx', 'linearFloats', 'hermiteFloats', 'catmullRomFloats'];
-const rows = [];
+const inputsOf = (name, p) => (name.startsWith('linear') ? [p[1], p[2]] : p);
+const t = 0.37;
 let agree = true;
-for (const count of sizes) {
+
+// Records of the module m holding the arrays p0..p3, and one for dest.
+function inModule(m, count, arrays) {
+    const p = arrays.map((a) => {
+        const r = m.records(count, 6);
+        r.array.set(a);
+        return r;
+    });
+    return { p, dest: m.records(count, 6) };
+}
+
+// Per size: the inputs, and the SIMD128 module's Records of them.
+const cases = sizes.map((count) => {
     const n = count * 6;
-    const arrays = [0, 1, 2, 3].map(() => null);
     const all = coordinates(4 * n);
-    for (let j = 0; j < 4; ++j)
-        arrays[j] = all.slice(j * n, (j + 1) * n);
-    const inModule = (m) => {
-        const p = arrays.map((a) => {
-            const r = m.records(count, 6);
-            r.array.set(a);
-            return r;
-        });
-        return { p, dest: m.records(count, 6) };
-    };
-    const s = inModule(simd), pl = inModule(plain);
+    const arrays = [0, 1, 2, 3].map((j) => all.slice(j * n, (j + 1) * n));
+    return { count, n, arrays, s: inModule(simd, count, arrays) };
+});
+
+// The rounds: the native program, then the package's SIMD128 blends.
+const roundTimes = new Map(); // "blend count" -> [{ simd, native }] per round
+for (let round = 0; round < rounds; ++round) {
+    const native = args.native ? nativeRun() : new Map();
+    for (const { count, s } of cases)
+        for (const name of blends) {
+            const key = `${name} ${count}`;
+            const simdTime = nsPerVertex(count, () => simd[name](s.dest, ...inputsOf(name, s.p), t));
+            if (!roundTimes.has(key))
+                roundTimes.set(key, []);
+            roundTimes.get(key).push({ simd: simdTime, native: native.get(key) });
+        }
+}
+
+const rows = [];
+for (const { count, n, arrays, s } of cases) {
+    const pl = inModule(plain, count, arrays);
+    const rawPointers = rawArrays(raw, arrays);
     const copyDest = new Float32Array(n), jsDest = new Float32Array(n);
     for (const name of blends) {
-        const inputs = (p) => (name.startsWith('linear') ? [p[1], p[2]] : p);
-        const t = 0.37;
+        const key = `${name} ${count}`;
+        const times = roundTimes.get(key);
         const row = { blend: name, count };
-        row.simd = nsPerVertex(count, () => simd[name](s.dest, ...inputs(s.p), t));
-        row.plain = nsPerVertex(count, () => plain[name](pl.dest, ...inputs(pl.p), t));
-        row.copies = nsPerVertex(count, () => simd[name](copyDest, ...inputs(arrays), t));
-        row.javascript = nsPerVertex(count, () => javascript[name](jsDest, ...inputs(arrays), t));
-        row.native = native.get(`${name} ${count}`);
+        row.simd = Math.min(...times.map((r) => r.simd));
+        if (times.every((r) => r.native !== undefined)) {
+            row.native = Math.min(...times.map((r) => r.native));
+            const ratios = times.map((r) => r.simd / r.native).sort((a, b) => a - b);
+            row.ratio = { median: ratios[(ratios.length - 1) >> 1] / 2 + ratios[ratios.length >> 1] / 2,
+                least: ratios[0], greatest: ratios[ratios.length - 1] };
+        }
+        // The kernel alone: the export on pointers; the Floats exports count floats, the others records.
+        const kernel = raw[RAW_EXPORTS[name]];
+        const units = name.endsWith('Floats') ? n : count;
+        const [d, ...p] = rawPointers;
+        row.kernel = nsPerVertex(count, () => (name.startsWith('linear') ? kernel(d, p[1], p[2], units, t)
+            : kernel(d, ...p, units, t)));
+        row.plain = nsPerVertex(count, () => plain[name](pl.dest, ...inputsOf(name, pl.p), t));
+        row.copies = nsPerVertex(count, () => simd[name](copyDest, ...inputsOf(name, arrays), t));
+        row.javascript = nsPerVertex(count, () => javascript[name](jsDest, ...inputsOf(name, arrays), t));
         const bits = (a) => new Uint32Array(a.buffer, a.byteOffset, a.length);
         const same = (a, b) => bits(a).every((x, i) => x === bits(b)[i]);
-        agree &&= same(s.dest.array, jsDest) && same(pl.dest.array, jsDest) && same(copyDest, jsDest);
+        const rawDest = new Float32Array(raw.memory.buffer, d, n);
+        simd[name](s.dest, ...inputsOf(name, s.p), t); // (the rounds ran the other blends after this one)
+        agree &&= same(s.dest.array, jsDest) && same(pl.dest.array, jsDest) && same(copyDest, jsDest) &&
+            same(rawDest, jsDest);
         rows.push(row);
     }
     for (const r of [...s.p, s.dest, ...pl.p, pl.dest])
         r.free();
+    for (const pointer of rawPointers)
+        raw.free(pointer);
 }
 
 const cpuFlags = (() => {
@@ -161,19 +236,20 @@ const cpuFlags = (() => {
     }
 })();
 const f = (x) => (x === undefined ? '–' : x.toFixed(3));
+const ratioText = (r) => (r === undefined ? '–' : `${r.median.toFixed(2)} (${r.least.toFixed(2)}–${r.greatest.toFixed(2)})`);
 const vertices = (count) => (count >= 1 << 20 ? `${count / (1 << 20)}M` : `${count / 1024}k`);
 console.log(`ns per vertex (6 floats: a record, or a position and a normal for the Floats blends), node ` +
-    `${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}`);
+    `${process.version}, ${cpus()[0]?.model ?? 'unknown CPU'}; ${rounds} rounds`);
 console.log('');
-console.log('| blend | vertices | wasm SIMD128 | wasm plain | SIMD128 + copies | JavaScript | native' +
-    `${cpuFlags ? ` (${cpuFlags})` : ''} |`);
-console.log('|---|---:|---:|---:|---:|---:|---:|');
+console.log('| blend | vertices | kernel alone | wasm SIMD128 | wasm plain | SIMD128 + copies | ' +
+    `JavaScript | native${cpuFlags ? ` (${cpuFlags})` : ''} | SIMD128 ÷ native |`);
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
 for (const r of rows)
-    console.log(`| ${r.blend} | ${vertices(r.count)} | ${f(r.simd)} | ${f(r.plain)} | ${f(r.copies)} | ${f(r.javascript)} | ` +
-        `${f(r.native)} |`);
+    console.log(`| ${r.blend} | ${vertices(r.count)} | ${f(r.kernel)} | ${f(r.simd)} | ${f(r.plain)} | ` +
+        `${f(r.copies)} | ${f(r.javascript)} | ${f(r.native)} | ${ratioText(r.ratio)} |`);
 console.log('');
-console.log(agree ? 'The SIMD128, plain and JavaScript results are the same bits.'
+console.log(agree ? 'The SIMD128 (package and export), plain and JavaScript results are the same bits.'
     : 'THE RESULTS DIFFER: the SIMD128, plain and JavaScript outputs are not the same bits.');
 if (!args.native)
-    console.log('(no --native: the native column is empty)');
+    console.log('(no --native: the native columns are empty)');
 process.exitCode = agree ? 0 : 1;

@@ -1,4 +1,5 @@
-# What the three cross-builds of the library (win32/, aarch64/, wasm/) share.
+# What the cross-builds of the library (win32/, aarch64/, linux-cross/, wasm/)
+# and of the .x reader (xfile/cross/) share.
 #
 # morvane_cross_option(NAME HELP LABEL <label> INSTALLED <text> [MISSING <what>...]
 #                      [OFF_BY_DEFAULT <reason>] [FOUND <text>])
@@ -12,8 +13,8 @@
 # morvane_cross_build(TARGET FOLDER TOOLCHAIN BINARY_DIR <dir>
 #                     [ENVIRONMENT NAME=VALUE...] [ARGS -D...] BYPRODUCTS <file>...
 #                     INPUTS <path>...)
-#   The sub-build TARGET: the CMake project in FOLDER (of blend/), configured
-#   with FOLDER/TOOLCHAIN, Release, Ninja and this tree's MORVANE_WERROR (and
+#   The sub-build TARGET: the CMake project in FOLDER (of the calling folder), configured
+#   with FOLDER/TOOLCHAIN (a path from FOLDER), Release, Ninja and this tree's MORVANE_WERROR (and
 #   ARGS) in BINARY_DIR, and built there, with the ENVIRONMENT settings if any.
 #   Nothing is installed; it runs again only when a file under INPUTS changes
 #   (sub_build_inputs.cmake).

@@ -1,4 +1,4 @@
-# What the cross-builds' own projects (win32/, aarch64/, wasm/) share.
+# What the cross-builds' own projects (win32/, aarch64/, linux-cross/, wasm/) share.
 #
 # morvane_library_alone()
 #   Adds the library (blend/, from the calling folder's parent) without its
@@ -13,6 +13,9 @@ macro(morvane_library_alone)
   set(BUILD_TESTING OFF)
   set(MORVANE_WINDOWS OFF)
   set(MORVANE_AARCH64 OFF)
+  set(MORVANE_RISCV64 OFF)
+  set(MORVANE_PPC64LE OFF)
+  set(MORVANE_S390X OFF)
   add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/.. blend)
 endmacro()
 

@@ -19,7 +19,7 @@ using CatmullRomKernel = void (*)(
 }  // namespace
 }  // namespace morvane
 
-#if defined(__x86_64__) && defined(__ELF__)
+#if (defined(__x86_64__) || defined(__s390x__)) && defined(__ELF__)
 // The dynamic loader picks each kernel once, through an ifunc resolver, when it
 // binds the library: the library itself keeps no state and has no start-up code.
 // Resolvers run during relocation, before any sanitizer run-time is ready.
@@ -27,6 +27,7 @@ using CatmullRomKernel = void (*)(
 #define MORVANE_RESOLVER extern "C" MORVANE_UNSANITIZED __attribute__((used))
 
 namespace {
+#if defined(__x86_64__)
 
 // The one choice of instruction set, for every kernel: the widest the CPU has.
 // Inlined into each resolver, and as unsanitized as they are.
@@ -55,6 +56,26 @@ MORVANE_RESOLVER morvane::CatmullRomKernel morvane_resolve_catmull_rom()
 {
     return best_kernel(morvane::avx512::catmull_rom, morvane::avx2::catmull_rom, morvane::sse2::catmull_rom);
 }
+#else
+// On s390x the loader hands each resolver the CPU's hardware capabilities
+// (AT_HWCAP); the vector facility is HWCAP_S390_VX.
+constexpr unsigned long hwcap_vector = 2048;
+
+MORVANE_RESOLVER morvane::LinearKernel morvane_resolve_linear(unsigned long hwcap)
+{
+    return (hwcap & hwcap_vector) != 0 ? morvane::zvector::linear : morvane::plain::linear;
+}
+
+MORVANE_RESOLVER morvane::HermiteKernel morvane_resolve_hermite(unsigned long hwcap)
+{
+    return (hwcap & hwcap_vector) != 0 ? morvane::zvector::hermite : morvane::plain::hermite;
+}
+
+MORVANE_RESOLVER morvane::CatmullRomKernel morvane_resolve_catmull_rom(unsigned long hwcap)
+{
+    return (hwcap & hwcap_vector) != 0 ? morvane::zvector::catmull_rom : morvane::plain::catmull_rom;
+}
+#endif
 
 }  // namespace
 
@@ -72,6 +93,8 @@ static void morvane_catmull_rom(float*, const float*, const float*, const float*
 namespace kernels = morvane::sse2;
 #elif defined(__aarch64__)
 namespace kernels = morvane::neon;
+#elif defined(__VSX__) && defined(__LITTLE_ENDIAN__)
+namespace kernels = morvane::vsx;
 #elif defined(__wasm_simd128__)
 namespace kernels = morvane::simd128;
 #else

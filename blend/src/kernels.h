@@ -41,6 +41,16 @@ MORVANE_KERNEL_SET(avx512)
 MORVANE_KERNEL_SET(neon)
 #endif
 
+#if defined(__VSX__) && defined(__LITTLE_ENDIAN__)
+// Two doubles per operation, POWER's VSX (little-endian POWER8 and later); chosen at build time.
+MORVANE_KERNEL_SET(vsx)
+#endif
+
+#if defined(__s390x__)
+// Two doubles per operation, the IBM z13 vector facility; chosen at load time when the CPU has it.
+MORVANE_KERNEL_SET(zvector)
+#endif
+
 #if defined(__wasm_simd128__)
 // Two doubles per operation, WebAssembly SIMD128; the WebAssembly build made with it.
 MORVANE_KERNEL_SET(simd128)

@@ -7,6 +7,10 @@
 
 #include "kernels.h"
 
+#if defined(__s390x__)
+#include <sys/auxv.h>
+#endif
+
 struct KernelSet {
     const char* name;
     bool (*available)();
@@ -36,6 +40,14 @@ inline std::vector<KernelSet> kernel_sets()
 #if defined(__aarch64__)
     sets.push_back(
         {"neon", [] { return true; }, morvane::neon::linear, morvane::neon::hermite, morvane::neon::catmull_rom});
+#endif
+#if defined(__VSX__) && defined(__LITTLE_ENDIAN__)
+    sets.push_back(
+        {"vsx", [] { return true; }, morvane::vsx::linear, morvane::vsx::hermite, morvane::vsx::catmull_rom});
+#endif
+#if defined(__s390x__)
+    sets.push_back({"zvector", [] { return (getauxval(AT_HWCAP) & HWCAP_S390_VX) != 0; }, morvane::zvector::linear,
+        morvane::zvector::hermite, morvane::zvector::catmull_rom});
 #endif
 #if defined(__wasm_simd128__)
     sets.push_back({"simd128", [] { return true; }, morvane::simd128::linear, morvane::simd128::hermite,

@@ -1,7 +1,7 @@
 # Fails when the library's machine code holds a fused multiply-add (which
 # rounds once where the arithmetic rounds twice) or, on x86, an x87
 # instruction (whose wider registers would round twice where it rounds once).
-# cmake -DOBJDUMP=<objdump> -DLIBRARY=<file> [-DARCH=aarch64] -P no_fused_multiply_add.cmake
+# cmake -DOBJDUMP=<objdump> -DLIBRARY=<file> [-DARCH=aarch64|riscv64|ppc64le|s390x] -P no_fused_multiply_add.cmake
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${LIBRARY}
                 OUTPUT_VARIABLE code RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR code STREQUAL "")
@@ -14,6 +14,24 @@ if(ARCH STREQUAL "aarch64")
   set(forbidden "${at}(fn?m(add|sub)|fml[as]l?2?|bfml[a-z]*)[ \t][^\n]*")
   set(what "no FMA")
   set(double_ops "${at}f(mul|add|sub)[ \t]+(d[0-9]+|v[0-9]+\\.2d),")
+elseif(ARCH STREQUAL "riscv64")
+  # fmadd fmsub fnmadd fnmsub, in each precision (.s .d .h .q).
+  set(forbidden "${at}fn?m(add|sub)\\.[sdhq][ \t][^\n]*")
+  set(what "no FMA")
+  set(double_ops "${at}f(mul|add|sub)\\.d[ \t]")
+elseif(ARCH STREQUAL "ppc64le")
+  # The floating-point unit's f[n]madd/f[n]msub[s][.], VSX's scalar and vector
+  # xs/xv[n]madd/msub (a- and m-forms) and VMX's vmaddfp/vnmsubfp.
+  set(forbidden "${at}(fn?m(add|sub)s?\\.?|x[sv]n?m(add|sub)[am][dsq]p|vn?m(add|sub)fp)[ \t][^\n]*")
+  set(what "no FMA")
+  set(double_ops "${at}(f(mul|add|sub)|x[sv](mul|add|sub)dp)[ \t]")
+elseif(ARCH STREQUAL "s390x")
+  # Binary and hexadecimal floating point's multiply-and-add/subtract
+  # (madbr madb maebr msdbr ... madr maer ...) and the vector facility's
+  # [n]fma/[n]fms (vfmadb wfmasb wfnmsdb ...).
+  set(forbidden "${at}(m[as][de]b?r?|[vw]fn?m[as]([ds]b|xb)?)[ \t][^\n]*")
+  set(what "no FMA")
+  set(double_ops "${at}([asm]dbr?|[vw]f[asm]db)[ \t]")
 else()
   set(forbidden "${at}(v?f(n?m(add|sub)[0-9a-z]*)|fld[a-z0-9]*|fst[p]?[a-z]*|fmul[p]?|fadd[p]?|fdiv[a-z]*)[ \t][^\n]*")
   set(what "no FMA, no x87")

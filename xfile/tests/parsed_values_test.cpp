@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cfenv>
 #include <charconv>
@@ -17,11 +19,15 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace xfile::test {
 namespace {
 
+// FNV-1a over each value's little-endian bytes, so that a mesh hashes alike on
+// every host: on a little-endian one these are the bytes in memory, as when the
+// hashes were recorded; on a big-endian one each number's bytes are reversed.
 class Fnv1a {
 public:
     void bytes(const void* data, size_t size)
@@ -31,9 +37,20 @@ public:
             hash_ = (hash_ ^ p[i]) * 0x100000001b3u;
     }
     template <typename T>
-    void value(const T& v)
+    requires std::is_arithmetic_v<T>
+    void value(T v)
     {
-        bytes(&v, sizeof v);
+        unsigned char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(b, b + sizeof v);
+        bytes(b, sizeof v);
+    }
+    template <typename T, size_t N>
+    void values(const std::array<T, N>& a)
+    {
+        for (const T& v : a)
+            value(v);
     }
     uint64_t get() const { return hash_; }
 
@@ -41,22 +58,45 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325u;
 };
 
+// A vertex's floats as numbers; its colour as the four bytes B, G, R, A it is.
+void hashVertices(Fnv1a& h, const Mesh& mesh)
+{
+    const uint32_t stride = mesh.layout.stride();
+    const bool hasColor = (mesh.layout.components & kColor) != 0;
+    const uint32_t colorAt = hasColor ? mesh.layout.colorOffset() : stride;
+    size_t at = 0;
+    for (; at + stride <= mesh.vertices.size(); at += stride) {
+        for (uint32_t offset = 0; offset < stride; offset += 4) {
+            const std::byte* p = mesh.vertices.data() + at + offset;
+            if (offset == colorAt) {
+                h.bytes(p, 4);
+            } else {
+                float f;
+                std::memcpy(&f, p, sizeof f);
+                h.value(f);
+            }
+        }
+    }
+    h.bytes(mesh.vertices.data() + at, mesh.vertices.size() - at);  // a part vertex, if any
+}
+
 uint64_t hashOf(const Mesh& mesh)
 {
     Fnv1a h;
     h.value(mesh.layout.components);
     h.value(mesh.vertexCount);
-    h.bytes(mesh.vertices.data(), mesh.vertices.size());
-    h.bytes(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    hashVertices(h, mesh);
+    for (uint32_t index : mesh.indices)
+        h.value(index);
     for (const Subset& s : mesh.subsets) {
         h.value(s.firstTriangle);
         h.value(s.triangleCount);
     }
     for (const Material& m : mesh.materials) {
-        h.value(m.diffuse);
+        h.values(m.diffuse);
         h.value(m.power);
-        h.value(m.specular);
-        h.value(m.emissive);
+        h.values(m.specular);
+        h.values(m.emissive);
         h.bytes(m.textureFilename.data(), m.textureFilename.size());
         h.value(static_cast<uint64_t>(m.textureFilename.size()));
     }

@@ -28,8 +28,8 @@ class build_py_with_library(build_py):
             raise SystemExit("morvane: building from source needs cmake (and a C++20 compiler) on PATH")
         build_dir = os.path.join(os.path.abspath(self.get_finalized_command("build").build_temp), "libMorvane")
         options = ["-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF", "-DMORVANE_PYTHON_MODULE=OFF",
-                   "-DMORVANE_WINDOWS=OFF", "-DMORVANE_AARCH64=OFF", "-DMORVANE_WASM=OFF",
-                   "-DMORVANE_GPU=OFF"]
+                   "-DMORVANE_WINDOWS=OFF", "-DMORVANE_AARCH64=OFF", "-DMORVANE_RISCV64=OFF",
+                   "-DMORVANE_PPC64LE=OFF", "-DMORVANE_S390X=OFF", "-DMORVANE_WASM=OFF", "-DMORVANE_GPU=OFF"]
         subprocess.run(["cmake", "-S", os.path.join(HERE, "blend"), "-B", build_dir, *options], check=True)
         subprocess.run(["cmake", "--build", build_dir, "--target", "Morvane"], check=True)
         target = os.path.join(self.build_lib, "morvane", LIBRARY_NAME)

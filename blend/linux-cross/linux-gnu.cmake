@@ -1,0 +1,17 @@
+# Cross build for 64-bit Linux with one of Debian's <triple>-gcc toolchains:
+# -DMORVANE_CROSS_TRIPLE=riscv64-linux-gnu, powerpc64le-linux-gnu or s390x-linux-gnu.
+# MORVANE_CROSS_EXTRA_ROOT, if set, is searched for libraries beside the toolchain's own.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MORVANE_CROSS_TRIPLE MORVANE_CROSS_EXTRA_ROOT)
+if(NOT MORVANE_CROSS_TRIPLE MATCHES "^(riscv64|powerpc64le|s390x)-linux-gnu$")
+  message(FATAL_ERROR "MORVANE_CROSS_TRIPLE must be riscv64-, powerpc64le- or s390x-linux-gnu, not '${MORVANE_CROSS_TRIPLE}'")
+endif()
+string(REGEX REPLACE "-.*" "" processor ${MORVANE_CROSS_TRIPLE})
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${processor})
+set(CMAKE_C_COMPILER ${MORVANE_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${MORVANE_CROSS_TRIPLE}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${MORVANE_CROSS_TRIPLE} ${MORVANE_CROSS_EXTRA_ROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
