@@ -255,7 +255,8 @@ TEST(BinaryLists, AFaceThatGoesOnPastItsListTakesTheRestFromWhatFollows)
         TokenWriter f;
         f.open("Mesh").integer(4).floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
         const std::vector<uint32_t> faces = {2, 3, 0, 1, 2, 3, 1, 2};
-        Integers(f, {}).addAll(inNormals ? std::vector<uint32_t> {2, 3, 0, 1, 2, 3, 1, 2, 0} : faces);
+        const std::vector<uint32_t> facesAndOneMore = {2, 3, 0, 1, 2, 3, 1, 2, 0};
+        Integers(f, {}).addAll(inNormals ? facesAndOneMore : faces);
         if (!inNormals)
             f.integer(0);
         f.open("MeshNormals").integer(4).floats({0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0});
