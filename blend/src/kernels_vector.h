@@ -15,6 +15,7 @@
 //                     such runs call V::prefetch(address) ahead of the loads,
 //                     and so do runs of prefetch_min_floats and more that
 //                     store into the caches, where V has prefetch()
+//   V::prefetch_ahead_floats  (optional) how far ahead, in floats of one input
 // Each operation is the IEEE double operation of the scalar formula in the
 // same order, so every element gets the same bits as in the plain kernels.
 // The elements before the first aligned vector (streaming only) and after the
@@ -42,7 +43,7 @@ struct VectorKernels {
     // An address past the end of the array is harmless to a prefetch.
     static void prefetch_ahead(const float* p)
     {
-        V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_ahead_floats * sizeof(float));
+        V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_distance_floats<V>() * sizeof(float));
     }
     struct Store {
         static void put(float* p, D v) { V::store(p, v); }
