@@ -55,7 +55,7 @@ struct Kernels {
         }
         static void ahead(const float* p)
         {
-            V::prefetch(reinterpret_cast<std::uintptr_t>(p) + morvane::prefetch_ahead_floats * sizeof(float));
+            V::prefetch(reinterpret_cast<std::uintptr_t>(p) + morvane::prefetch_distance_floats<V>() * sizeof(float));
         }
     };
 
