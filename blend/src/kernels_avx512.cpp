@@ -27,6 +27,9 @@ struct Avx512 {
     static void fence() { _mm_sfence(); }
     static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
     static constexpr std::size_t prefetch_ahead_floats = morvane::prefetch_ahead_floats_avx512;
+    // Streamed, the linear blend ran faster without (on Zen 4, one thread at
+    // 4M vertices: 47-57 GB/s against 47-53, the splines slower without).
+    static constexpr bool linear_streams_unprefetched = true;
     // The zero-masked conversions with all lanes on: the same instructions as
     // the plain ones, whose GCC 12 header trips a false maybe-uninitialized warning.
     static Doubles widen(__m256 v) { return _mm512_maskz_cvtps_pd(0xFF, v); }

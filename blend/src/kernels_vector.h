@@ -16,6 +16,9 @@
 //                     and so do runs of prefetch_min_floats and more that
 //                     store into the caches, where V has prefetch()
 //   V::prefetch_ahead_floats  (optional) how far ahead, in floats of one input
+//   V::linear_streams_unprefetched  (optional) true: the linear blend's
+//                     streamed runs leave its two inputs to the CPU's own
+//                     prefetchers
 // Each operation is the IEEE double operation of the scalar formula in the
 // same order, so every element gets the same bits as in the plain kernels.
 // The elements before the first aligned vector (streaming only) and after the
@@ -25,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "scalar_formulas.h"
 #include "streaming.h"
@@ -58,6 +62,14 @@ struct VectorKernels {
         static void ahead(const float* p) { prefetch_ahead(p); }
     };
     static constexpr bool prefetches_cached = PrefetchCached && requires { V::prefetch(std::uintptr_t {}); };
+    template <class S>
+    static constexpr bool linear_prefetches()
+    {
+        if constexpr (requires { V::linear_streams_unprefetched; })
+            return !(std::is_same_v<S, Stream> && V::linear_streams_unprefetched);
+        else
+            return true;
+    }
 
     // The index of dest's first element that V::stream can store, or n when
     // the call stores into the caches: a small output, or dest the very array
@@ -117,8 +129,10 @@ struct VectorKernels {
             dest, n, {p1, p2},
             [&]<class S>(std::size_t i, std::size_t end) {
                 for (; i + 2 * width <= end; i += 2 * width) {
-                    S::ahead(p1 + i);
-                    S::ahead(p2 + i);
+                    if constexpr (linear_prefetches<S>()) {
+                        S::ahead(p1 + i);
+                        S::ahead(p2 + i);
+                    }
                     const D a0 = V::load(p1 + i), a1 = V::load(p1 + i + width);
                     const D b0 = V::load(p2 + i), b1 = V::load(p2 + i + width);
                     S::put(dest + i, (b0 - a0) * tv + a0);
