@@ -3,7 +3,7 @@
 // non-temporal stores from d's first Vector::align-byte boundary (a slice of
 // the split starts on a record, so at least on 4 bytes), the floats before and
 // after them stored plainly. In the widest vectors the CPU has: on AMD EPYC
-// (Zen 4), one thread of the 4-in/1-out stream of 4M vertices moved 44-49 GB/s
+// (Zen 5), one thread of the 4-in/1-out stream of 4M vertices moved 44-49 GB/s
 // in 16-byte stores, 46-50 in 32-byte ones and 49-53 in 64-byte ones; and no
 // prefetches, which slowed it (42-43 GB/s with 32-byte stores and 3 KiB ahead).
 #pragma once

@@ -21,13 +21,13 @@ struct Avx512 {
     static Doubles single(Doubles v) { return widen(narrow(v)); }
     // Eight floats per streamed store, so 32-byte alignment. The outputs that
     // streaming.h streams and the inputs it prefetches, as for AVX2, but
-    // further ahead (measured on AMD EPYC, Zen 4: see streaming.h).
+    // further ahead (measured on AMD EPYC, Zen 5: see streaming.h).
     static constexpr std::size_t stream_align = 32;
     static void stream(float* p, Doubles v) { _mm256_stream_ps(p, narrow(v)); }
     static void fence() { _mm_sfence(); }
     static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
     static constexpr std::size_t prefetch_ahead_floats = morvane::prefetch_ahead_floats_avx512;
-    // Streamed, the linear blend ran faster without (on Zen 4, one thread at
+    // Streamed, the linear blend ran faster without (on Zen 5, one thread at
     // 4M vertices: 47-57 GB/s against 47-53, the splines slower without).
     static constexpr bool linear_streams_unprefetched = true;
     // The zero-masked conversions with all lanes on: the same instructions as

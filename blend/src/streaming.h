@@ -10,7 +10,7 @@
 //
 // How far ahead: 768 bytes per input for the AVX2 kernels (Zen 3). The AVX-512
 // kernels take a vector of 32 bytes per input in the time AVX2 takes 16, and
-// on AMD EPYC (Zen 4) one thread of Hermite at 4M vertices moved 31 GB/s with
+// on AMD EPYC (Zen 5) one thread of Hermite at 4M vertices moved 31 GB/s with
 // 768 bytes ahead, 37-38 with 1.5 KiB, 46-48 with 3 KiB and no more with 6 KiB;
 // linear 40-41, 44-51, 47-54, 50-54; Catmull-Rom 36-37, 42-43, 41-44, 40-43.
 #pragma once
