@@ -28,7 +28,8 @@ struct Avx512 {
     static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
     static constexpr std::size_t prefetch_ahead_floats = morvane::prefetch_ahead_floats_avx512;
     // Streamed, the linear blend ran faster without (on Zen 5, one thread at
-    // 4M vertices: 47-57 GB/s against 47-53, the splines slower without).
+    // 4M vertices, three runs taking turns: 50.9-52.9 GB/s against 47.2-48.2);
+    // the splines did not (Hermite 39-41 GB/s without, 46-49 with).
     static constexpr bool linear_streams_unprefetched = true;
     // The zero-masked conversions with all lanes on: the same instructions as
     // the plain ones, whose GCC 12 header trips a false maybe-uninitialized warning.
