@@ -1,6 +1,7 @@
 // The instruction mixes of the AVX2 kernels, without dependencies (see
-// mix_kernels.h): four values per vector. Registers 10 to 15 hold constants that no instruction
-// writes; each instruction writes one of 0 to 9, which nothing reads back.
+// mix_kernels.h): four values per vector. Registers 10 to 15 hold constants
+// that no instruction writes; each instruction writes one of 0 to 9, which
+// nothing reads back.
 // The stores write what the constants hold: dest ends up garbage.
 #include "mix_kernels.h"
 
