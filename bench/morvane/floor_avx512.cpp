@@ -19,6 +19,7 @@ struct Avx512 {
     static void fence() { _mm_sfence(); }
     static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
     static constexpr std::size_t prefetch_ahead_floats = morvane::prefetch_ahead_floats_avx512;
+    static constexpr std::size_t stream_min_floats = morvane::stream_min_floats_avx512;
     template <class T>
     static void keep_one(T& v)
     {

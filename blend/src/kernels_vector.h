@@ -11,6 +11,7 @@
 //   V::single(v)      every element rounded to float and widened back
 //   V::stream_align   0, or the alignment in bytes that V::stream(p, v) needs:
 //                     store() past the caches, for outputs of stream_min_floats
+//                     (or V::stream_min_floats, where V gives it)
 //                     and more, followed by one V::fence() after the last;
 //                     such runs call V::prefetch(address) ahead of the loads,
 //                     and so do runs of prefetch_min_floats and more that
@@ -77,7 +78,7 @@ struct VectorKernels {
     // between its reads).
     static std::size_t stream_start(const float* dest, std::size_t n, std::initializer_list<const float*> inputs)
     {
-        if (n < stream_min_floats)
+        if (n < stream_min_floats_of<V>())
             return n;
         for (const float* p : inputs)
             if (p == dest)
