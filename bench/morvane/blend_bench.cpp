@@ -1,8 +1,9 @@
 // Each of the six blends at 1k, 16k, 64k, 200k, 256k, 1M and 4M vertices, in every
 // implementation of blends.h side by side in one run; after Google
 // Benchmark's own table, a summary of ns per vertex, GB/s and the ratios
-// between them, then the AVX2 kernels in cycles per four values beside their
-// floor and the bound of their instruction mix, the Hermite variants, and the
+// between them, then the library's kernels (the set it runs on this CPU, named)
+// in cycles per four values beside their floor and the bound of their
+// instruction mix, the Hermite variants, and the
 // library with and without its prefetches into the caches, and its float-array
 // exports beside the record ones, and the GPU blends beside the library at
 // 16k, 200k and 1M vertices.
@@ -212,21 +213,27 @@ double time_of(const SummaryReporter& r, const std::string& impl, Blend b, int s
 
 void print_bounds(const SummaryReporter& r, double ghz)
 {
-    std::printf("\nCycles per 4 values at %.2f GHz: Morvane, its floor, the bound of its instruction mix\n", ghz);
-    std::printf(
-        "%-13s %8s | %7s %7s %7s | %8s %8s\n", "blend", "vertices", "Morvane", "floor", "mix", "Morv/d", "Morv/e");
+    const char* set = library_kernel_set();
+    std::printf("\nThe library ran its %s kernels (the set it picks on this CPU). Cycles per 4 values\n"
+                "at %.2f GHz: Morvane, its floor, the bound of its instruction mix\n",
+        set, ghz);
+    std::printf("%-13s %8s | %7s %7s %7s | %8s %8s\n", "blend", "vertices", set, "floor", "mix", "Morv/d", "Morv/e");
+    bool any_mix = false;
     for (Blend b : all_blends)
         for (int size : sizes) {
             const double m = time_of(r, "Morvane", b, size), f = time_of(r, "Floor", b, size);
             const double x = time_of(r, "Mix", b, size);
-            if (m <= 0 || x <= 0)
+            if (m <= 0)
                 continue;
+            any_mix = any_mix || x > 0;
             // The mix is that of the loop without prefetches: no bound of the larger outputs.
             const bool prefetched = std::size_t(size) * floats_per_vertex(b) >= morvane::prefetch_min_floats;
             std::printf("%-13s %8d | %s %s %s | %s %s\n", blend_name(b).c_str(), size, cycles_text(m, b, ghz).c_str(),
                 cycles_text(f, b, ghz).c_str(), cycles_text(x, b, ghz).c_str(), ratio_text(m, f).c_str(),
                 prefetched ? "       -" : ratio_text(m, x).c_str());
         }
+    if (!any_mix)
+        std::printf("(no instruction mix is written for the %s kernels, or Mix was not run)\n", set);
     std::printf("Morv/e: Morvane's time over its instruction mix's, the same instructions without\n"
                 "        dependencies (1.00x = every port as busy as the mix allows); only where\n"
                 "        Morvane runs that loop: outputs it stores into the caches without prefetching.\n"

@@ -2,9 +2,9 @@
 // Morvane itself, its float-array exports on the same floats, a scalar loop of the same arithmetic built without
 // vectorization, the per-vertex glm code users write today, a bandwidth
 // kernel that only adds its inputs (the memory-bound limit), and the floor
-// kernel that makes only the conversions the numeric model needs; and, on a
-// CPU that runs the AVX2 kernels, the bound of each kernel's instruction mix
-// and bench-only variants of the kernels.
+// kernel that makes only the conversions the numeric model needs; on x86-64,
+// the bound of the instruction mix of each kernel the library runs; and, on a
+// CPU that runs the AVX2 kernels, bench-only variants of the kernels.
 #pragma once
 
 #include <array>
@@ -55,8 +55,12 @@ BlendFn floor_blend(Blend b);
 BlendFn gpu_arrays_blend(Blend b);   // host arrays: upload, blend, read back
 BlendFn gpu_buffers_blend(Blend b);  // the key frames held in GL buffers: blend and wait
 
-// Null where this CPU does not run the AVX2 kernels.
+// The kernel set that the library runs on this CPU, by the name its docs use
+// ("AVX-512", "AVX2", "SSE2", "NEON"): the set of the floor and the mix.
+const char* library_kernel_set();
+// Null where no mix is written for that set (NEON).
 BlendFn mix_blend(Blend b);
+// Null where this CPU does not run the AVX2 kernels.
 BlendFn no_prefetch_blend(Blend b);  // the library without prefetches into the caches
 // The Hermite variants of kernel_variants.h (Hermite and HermiteEx only; x86-64).
 #if defined(__x86_64__)

@@ -19,6 +19,24 @@ floor_kernels::Set best_set()
 #endif
 }
 
+}  // namespace
+
+const char* library_kernel_set()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return "AVX-512";
+    if (__builtin_cpu_supports("avx2"))
+        return "AVX2";
+    return "SSE2";
+#elif defined(__aarch64__)
+    return "NEON";
+#endif
+}
+
+namespace {
+
 const floor_kernels::Set& kernels()
 {
     static const floor_kernels::Set set = best_set();

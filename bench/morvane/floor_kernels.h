@@ -55,7 +55,7 @@ struct Kernels {
         }
         static void ahead(const float* p)
         {
-            V::prefetch(reinterpret_cast<std::uintptr_t>(p) + morvane::prefetch_ahead_floats * sizeof(float));
+            V::prefetch(reinterpret_cast<std::uintptr_t>(p) + morvane::prefetch_distance_floats<V>() * sizeof(float));
         }
     };
 
@@ -68,7 +68,7 @@ struct Kernels {
         std::size_t i = 0;
         if constexpr (V::stream_align != 0) {
             const auto address = reinterpret_cast<std::uintptr_t>(d);
-            if (n >= morvane::stream_min_floats && address % sizeof(float) == 0) {
+            if (n >= morvane::stream_min_floats_of<V>() && address % sizeof(float) == 0) {
                 for (const std::size_t start =
                          (V::stream_align - address % V::stream_align) % V::stream_align / sizeof(float);
                      i < start; ++i)

@@ -1,6 +1,7 @@
 // The instruction mixes of the AVX2 kernels, without dependencies (see
-// mix_kernels.h). Registers 10 to 15 hold constants that no instruction
-// writes; each instruction writes one of 0 to 9, which nothing reads back.
+// mix_kernels.h): four values per vector. Registers 10 to 15 hold constants
+// that no instruction writes; each instruction writes one of 0 to 9, which
+// nothing reads back.
 // The stores write what the constants hold: dest ends up garbage.
 #include "mix_kernels.h"
 
@@ -14,15 +15,9 @@ std::size_t steps(std::size_t n, std::size_t floats_per_step)
 
 }  // namespace
 
-bool mix_kernels::available()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && !__builtin_cpu_supports("avx512f");
-}
-
 // Per eight values: four widening loads, two subtractions, multiplications,
 // additions and narrowings, two stores.
-void mix_kernels::linear(float* d, const float* p1, const float* p2, std::size_t n)
+void mix_kernels::avx2::linear(float* d, const float* p1, const float* p2, std::size_t n)
 {
     std::size_t k = steps(n, 8);
     if (k == 0)
@@ -60,7 +55,8 @@ void mix_kernels::linear(float* d, const float* p1, const float* p2, std::size_t
 // and of both rounded tangents, three narrowings (the roundings, the output),
 // two subtractions and five additions, six multiplications (three of a weight
 // kept on the stack), four register copies, one store.
-void mix_kernels::hermite(float* d, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n)
+void mix_kernels::avx2::hermite(
+    float* d, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n)
 {
     std::size_t k = steps(n, 4);
     if (k == 0)
@@ -116,7 +112,7 @@ void mix_kernels::hermite(float* d, const float* p0, const float* p1, const floa
 
 // Per four values: four widening loads, four multiplications, three
 // additions, one narrowing, one store.
-void mix_kernels::catmull_rom(
+void mix_kernels::avx2::catmull_rom(
     float* d, const float* p0, const float* p1, const float* p2, const float* p3, std::size_t n)
 {
     std::size_t k = steps(n, 4);

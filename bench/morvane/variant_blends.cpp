@@ -1,5 +1,6 @@
-// (e) and (f) as blends: the instruction-mix bounds and the kernel variants
-// (mix_kernels.h, kernel_variants.h), where this CPU runs the AVX2 kernels.
+// (e) and (f) as blends: the instruction-mix bounds of the kernel set that the
+// library runs on this CPU (mix_kernels.h), and the kernel variants
+// (kernel_variants.h), where this CPU runs the AVX2 kernels.
 #include "blends.h"
 
 #if defined(__x86_64__)
@@ -17,17 +18,17 @@ constexpr std::size_t floats(int count, std::size_t width)
 template <std::size_t Width>
 void mix_linear(float* d, const std::array<const float*, 4>& p, int count, float)
 {
-    mix_kernels::linear(d, p[1], p[2], floats(count, Width));
+    mix_kernels::library_set().linear(d, p[1], p[2], floats(count, Width));
 }
 template <std::size_t Width>
 void mix_hermite(float* d, const std::array<const float*, 4>& p, int count, float)
 {
-    mix_kernels::hermite(d, p[0], p[1], p[2], p[3], floats(count, Width));
+    mix_kernels::library_set().hermite(d, p[0], p[1], p[2], p[3], floats(count, Width));
 }
 template <std::size_t Width>
 void mix_catmull_rom(float* d, const std::array<const float*, 4>& p, int count, float)
 {
-    mix_kernels::catmull_rom(d, p[0], p[1], p[2], p[3], floats(count, Width));
+    mix_kernels::library_set().catmull_rom(d, p[0], p[1], p[2], p[3], floats(count, Width));
 }
 
 template <std::size_t Width>
@@ -72,7 +73,7 @@ BlendFn mix_blend(Blend b)
 {
     constexpr BlendFn table[] = {
         mix_linear<8>, mix_hermite<8>, mix_catmull_rom<8>, mix_linear<6>, mix_hermite<6>, mix_catmull_rom<6>};
-    return mix_kernels::available() ? table[static_cast<int>(b)] : nullptr;
+    return table[static_cast<int>(b)];
 }
 
 BlendFn no_prefetch_blend(Blend b)
@@ -98,7 +99,7 @@ const char* hermite_variant_what(int variant)
     return kernel_variants::hermite_variants[variant].what;
 }
 
-#else  // no AVX2 kernels to compare with
+#else  // no x86-64 kernels to compare with
 
 BlendFn mix_blend(Blend)
 {

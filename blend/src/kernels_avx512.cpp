@@ -2,6 +2,8 @@
 // contraction is off, so no fused multiply-add is formed).
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "kernels.h"
 #include "kernels_vector.h"
 
@@ -17,7 +19,19 @@ struct Avx512 {
     static void store(float* p, Doubles v) { _mm256_storeu_ps(p, narrow(v)); }
     static Doubles splat(double x) { return _mm512_set1_pd(x); }
     static Doubles single(Doubles v) { return widen(narrow(v)); }
-    static constexpr std::size_t stream_align = 0;  // not measured on a CPU with AVX-512
+    // Eight floats per streamed store, so 32-byte alignment. Streamed from
+    // smaller outputs than AVX2 and prefetched further ahead (measured on AMD
+    // EPYC, Zen 5: see streaming.h).
+    static constexpr std::size_t stream_align = 32;
+    static void stream(float* p, Doubles v) { _mm256_stream_ps(p, narrow(v)); }
+    static void fence() { _mm_sfence(); }
+    static void prefetch(std::uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
+    static constexpr std::size_t prefetch_ahead_floats = morvane::prefetch_ahead_floats_avx512;
+    static constexpr std::size_t stream_min_floats = morvane::stream_min_floats_avx512;
+    // Streamed, the linear blend ran faster without (on Zen 5, one thread at
+    // 4M vertices, three runs taking turns: 50.9-52.9 GB/s against 47.2-48.2);
+    // the splines did not (Hermite 39-41 GB/s without, 46-49 with).
+    static constexpr bool linear_streams_unprefetched = true;
     // The zero-masked conversions with all lanes on: the same instructions as
     // the plain ones, whose GCC 12 header trips a false maybe-uninitialized warning.
     static Doubles widen(__m256 v) { return _mm512_maskz_cvtps_pd(0xFF, v); }

@@ -11,10 +11,15 @@
 //   V::single(v)      every element rounded to float and widened back
 //   V::stream_align   0, or the alignment in bytes that V::stream(p, v) needs:
 //                     store() past the caches, for outputs of stream_min_floats
+//                     (or V::stream_min_floats, where V gives it)
 //                     and more, followed by one V::fence() after the last;
 //                     such runs call V::prefetch(address) ahead of the loads,
 //                     and so do runs of prefetch_min_floats and more that
 //                     store into the caches, where V has prefetch()
+//   V::prefetch_ahead_floats  (optional) how far ahead, in floats of one input
+//   V::linear_streams_unprefetched  (optional) true: the linear blend's
+//                     streamed runs leave its two inputs to the CPU's own
+//                     prefetchers
 // Each operation is the IEEE double operation of the scalar formula in the
 // same order, so every element gets the same bits as in the plain kernels.
 // The elements before the first aligned vector (streaming only) and after the
@@ -24,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "scalar_formulas.h"
 #include "streaming.h"
@@ -42,7 +48,7 @@ struct VectorKernels {
     // An address past the end of the array is harmless to a prefetch.
     static void prefetch_ahead(const float* p)
     {
-        V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_ahead_floats * sizeof(float));
+        V::prefetch(reinterpret_cast<std::uintptr_t>(p) + prefetch_distance_floats<V>() * sizeof(float));
     }
     struct Store {
         static void put(float* p, D v) { V::store(p, v); }
@@ -57,6 +63,14 @@ struct VectorKernels {
         static void ahead(const float* p) { prefetch_ahead(p); }
     };
     static constexpr bool prefetches_cached = PrefetchCached && requires { V::prefetch(std::uintptr_t {}); };
+    template <class S>
+    static constexpr bool linear_prefetches()
+    {
+        if constexpr (requires { V::linear_streams_unprefetched; })
+            return !(std::is_same_v<S, Stream> && V::linear_streams_unprefetched);
+        else
+            return true;
+    }
 
     // The index of dest's first element that V::stream can store, or n when
     // the call stores into the caches: a small output, or dest the very array
@@ -64,7 +78,7 @@ struct VectorKernels {
     // between its reads).
     static std::size_t stream_start(const float* dest, std::size_t n, std::initializer_list<const float*> inputs)
     {
-        if (n < stream_min_floats)
+        if (n < stream_min_floats_of<V>())
             return n;
         for (const float* p : inputs)
             if (p == dest)
@@ -116,8 +130,10 @@ struct VectorKernels {
             dest, n, {p1, p2},
             [&]<class S>(std::size_t i, std::size_t end) {
                 for (; i + 2 * width <= end; i += 2 * width) {
-                    S::ahead(p1 + i);
-                    S::ahead(p2 + i);
+                    if constexpr (linear_prefetches<S>()) {
+                        S::ahead(p1 + i);
+                        S::ahead(p2 + i);
+                    }
                     const D a0 = V::load(p1 + i), a1 = V::load(p1 + i + width);
                     const D b0 = V::load(p2 + i), b1 = V::load(p2 + i + width);
                     S::put(dest + i, (b0 - a0) * tv + a0);
