@@ -45,7 +45,13 @@ struct Viewer {
     std::string gpuRefusal;  // why the key frames could not be held on the GPU
 };
 
+// A size left out because the machine's memory cannot hold it: no failure of the viewer.
+struct SizeSkipped : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 const Size* currentSize = nullptr;
+bool startFailed = false;  // some size's viewer could not start: the program's exit status is 1
 std::unique_ptr<Viewer> current;
 std::string currentProblem;  // why the current size cannot run
 
@@ -55,7 +61,7 @@ std::unique_ptr<Viewer> StartViewer(const Size& size)
     if (size.vertices != 0) {
         std::string why;
         if (!bench_viewer::MemoryHolds(size.vertices * kBytesPerVertex, why))
-            throw std::runtime_error(std::string("skipped ") + size.label + ": " + why);
+            throw SizeSkipped("skipped: " + why);
         set = std::make_unique<bench_viewer::GridKeyFrameSet>(size.vertices, std::filesystem::temp_directory_path());
     }
     std::unique_ptr<Viewer> viewer;
@@ -85,7 +91,11 @@ Viewer* ViewerAt(const Size& size, benchmark::State& state)
         currentSize = &size;
         try {
             current = StartViewer(size);
+        } catch (const SizeSkipped& skipped) {
+            currentProblem = skipped.what();
+            std::fprintf(stderr, "bench_viewer: %s: %s\n", size.label, currentProblem.c_str());
         } catch (const std::exception& failure) {
+            startFailed = true;
             currentProblem = failure.what();
             std::fprintf(stderr, "bench_viewer: %s: %s\n", size.label, currentProblem.c_str());
         }
@@ -198,5 +208,5 @@ int main(int argc, char** argv)
     // The last size's viewer, and with it its temporary set.
     current.reset();
     benchmark::Shutdown();
-    return 0;
+    return startFailed ? 1 : 0;
 }
