@@ -19,12 +19,13 @@ struct MainLoopProbe::State {
     AnimateKeyFramesSplineExFn hermite = nullptr;
     bool started = false;
 
-    State(Platform& platform, const char* morvaneLibrary)
+    State(Platform& platform, const char* morvaneLibrary, const std::string& keyFrameFolder)
         : platform(platform),
           morvane(morvaneLibrary),
           frmMain({*platform.window, *platform.clock, *platform.programLocation, *platform.fonts, *platform.graphics,
                       &platform.holdKeyFrames},
-              morvane, {}, [this](const std::string& line) { told = line; })
+              morvane, ViewerOptions {.keyFrameFolder = keyFrameFolder},
+              [this](const std::string& line) { told = line; })
     {
     }
 };
@@ -34,8 +35,8 @@ platform::WindowDesign MainLoopProbe::windowDesign()
     return FrmMainDesign();
 }
 
-MainLoopProbe::MainLoopProbe(Platform& platform, const char* morvaneLibrary)
-    : state_(std::make_unique<State>(platform, morvaneLibrary))
+MainLoopProbe::MainLoopProbe(Platform& platform, const char* morvaneLibrary, const std::string& keyFrameFolder)
+    : state_(std::make_unique<State>(platform, morvaneLibrary, keyFrameFolder))
 {
     platform.window->Show();
     state_->frmMain.AnimMode = ModeHermite;
@@ -61,6 +62,11 @@ bool MainLoopProbe::loaded() const
 int32_t MainLoopProbe::vertexCount() const
 {
     return state_->frmMain.Store.RenderFrame.Mesh->GetNumVertices();
+}
+
+const std::string& MainLoopProbe::lastMessage() const
+{
+    return state_->told;
 }
 
 void MainLoopProbe::blend(float t)

@@ -21,9 +21,11 @@ public:
     static platform::WindowDesign windowDesign();
 
     // Binds Morvane from `morvaneLibrary`, shows the platform's window and
-    // starts the viewer on it in the Hermite mode, with the key frames beside
-    // the program. The platform outlives the probe.
-    MainLoopProbe(Platform& platform, const char* morvaneLibrary);
+    // starts the viewer on it in the Hermite mode, with the key frames of
+    // `keyFrameFolder` (absolute, no trailing separator, as --keyframes makes
+    // it), or those beside the program when it is empty. The platform
+    // outlives the probe.
+    MainLoopProbe(Platform& platform, const char* morvaneLibrary, const std::string& keyFrameFolder = {});
     ~MainLoopProbe();
     MainLoopProbe(const MainLoopProbe&) = delete;
     MainLoopProbe& operator=(const MainLoopProbe&) = delete;
@@ -32,6 +34,8 @@ public:
     // as many vertices as it.
     bool loaded() const;
     int32_t vertexCount() const;
+    // The viewer's last message line (a key frame that did not load, ...); empty when it said nothing.
+    const std::string& lastMessage() const;
 
     // Morvane's Hermite blend of key frames 4 to 7 at `t` into the render
     // frame's vertices.
