@@ -23,16 +23,25 @@ namespace {
 
 }  // namespace
 
+PageRun wholePages(uintptr_t begin, uintptr_t end, uintptr_t page)
+{
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = end & ~(page - 1);
+    if (last <= first)
+        return {};
+    return {first, last - first};
+}
+
 const std::byte* releasePages(const std::byte* begin, const std::byte* end)
 {
 #if defined(__linux__) && defined(MADV_DONTNEED)
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
-    if (last > first) {
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const PageRun pages = wholePages(start, reinterpret_cast<uintptr_t>(end), kPage);
+    if (pages.bytes != 0) {
         // A refusal leaves the pages as they are, which is all that is lost.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED));
-        return begin + (last - reinterpret_cast<uintptr_t>(begin));
+        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_DONTNEED));
+        return begin + (pages.first + pages.bytes - start);
     }
 #else
     static_cast<void>(end);
@@ -47,11 +56,11 @@ void makePages(void* begin, size_t bytes)
     if (bytes < kFewPages)
         return;
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kPage - 1);
-    if (last > first) {
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const PageRun pages = wholePages(start, start + bytes, kPage);
+    if (pages.bytes != 0) {
         // Where the kernel is older than the call, the pages come one fault at a time, as before.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE));
+        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_POPULATE_WRITE));
     }
 #else
     static_cast<void>(begin);
@@ -84,11 +93,10 @@ void preferHugePages(const void* begin, size_t bytes)
         return;
     constexpr uintptr_t kHugePage = uintptr_t {2} << 20;
     const auto start = reinterpret_cast<uintptr_t>(begin);
-    const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-    if (last > first) {
+    const PageRun pages = wholePages(start, start + bytes, kHugePage);
+    if (pages.bytes != 0) {
         // A refusal (no transparent huge pages in this kernel) leaves ordinary pages: nothing to do.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_HUGEPAGE));
     }
 #else
     static_cast<void>(begin);
