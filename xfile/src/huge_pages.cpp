@@ -21,6 +21,19 @@ namespace {
     return text.str();
 }
 
+#if defined(__linux__)
+// madvise(advice) over the whole pages of `page` bytes inside [begin, end), if
+// any: what it covered. Its answer is not looked at; each caller says why a
+// refusal costs nothing.
+[[maybe_unused]] PageRun adviseWholePages(uintptr_t begin, uintptr_t end, uintptr_t page, int advice)
+{
+    const PageRun pages = wholePages(begin, end, page);
+    if (pages.bytes != 0)
+        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, advice));
+    return pages;
+}
+#endif
+
 }  // namespace
 
 PageRun wholePages(uintptr_t begin, uintptr_t end, uintptr_t page)
@@ -36,13 +49,11 @@ const std::byte* releasePages(const std::byte* begin, const std::byte* end)
 {
 #if defined(__linux__) && defined(MADV_DONTNEED)
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    // A refusal leaves the pages as they are, which is all that is lost.
     const auto start = reinterpret_cast<uintptr_t>(begin);
-    const PageRun pages = wholePages(start, reinterpret_cast<uintptr_t>(end), kPage);
-    if (pages.bytes != 0) {
-        // A refusal leaves the pages as they are, which is all that is lost.
-        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_DONTNEED));
+    const PageRun pages = adviseWholePages(start, reinterpret_cast<uintptr_t>(end), kPage, MADV_DONTNEED);
+    if (pages.bytes != 0)
         return begin + (pages.first + pages.bytes - start);
-    }
 #else
     static_cast<void>(end);
 #endif
@@ -56,12 +67,9 @@ void makePages(void* begin, size_t bytes)
     if (bytes < kFewPages)
         return;
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    // Where the kernel is older than the call, the pages come one fault at a time, as before.
     const auto start = reinterpret_cast<uintptr_t>(begin);
-    const PageRun pages = wholePages(start, start + bytes, kPage);
-    if (pages.bytes != 0) {
-        // Where the kernel is older than the call, the pages come one fault at a time, as before.
-        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_POPULATE_WRITE));
-    }
+    adviseWholePages(start, start + bytes, kPage, MADV_POPULATE_WRITE);
 #else
     static_cast<void>(begin);
     static_cast<void>(bytes);
@@ -92,12 +100,9 @@ void preferHugePages(const void* begin, size_t bytes)
     if (!serve)
         return;
     constexpr uintptr_t kHugePage = uintptr_t {2} << 20;
+    // A refusal (no transparent huge pages in this kernel) leaves ordinary pages: nothing to do.
     const auto start = reinterpret_cast<uintptr_t>(begin);
-    const PageRun pages = wholePages(start, start + bytes, kHugePage);
-    if (pages.bytes != 0) {
-        // A refusal (no transparent huge pages in this kernel) leaves ordinary pages: nothing to do.
-        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, MADV_HUGEPAGE));
-    }
+    adviseWholePages(start, start + bytes, kHugePage, MADV_HUGEPAGE);
 #else
     static_cast<void>(begin);
     static_cast<void>(bytes);
