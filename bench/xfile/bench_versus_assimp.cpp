@@ -367,6 +367,26 @@ int main(int argc, char** argv)
     std::vector<std::string> writerLines;
     for (const size_t megabytes : sizes) {
         const double target = static_cast<double>(megabytes) * kMB;
+        // Both readers on `file` saved in the folder as it is and MSZIP-compressed, the
+        // table's rows `encoding` and "mszip <encoding>"; false where the folder takes
+        // no file. The copy in memory goes before the reads, the files after them.
+        const auto compareSaved = [&](std::vector<std::byte> file, const char* plainName, const char* zippedName,
+                                      const std::string& encoding, const char* source) {
+            const fs::path plain = folder / plainName;
+            const fs::path zipped = folder / zippedName;
+            const double size = static_cast<double>(file.size());
+            const bool saved = save(plain, file) && save(zipped, xfile::test::compress(file, 32768, 6));
+            file = {};
+            if (!saved) {
+                std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
+                return false;
+            }
+            compare(selfPath.c_str(), encoding.c_str(), source, megabytes, plain, size, rounds);
+            compare(selfPath.c_str(), ("mszip " + encoding).c_str(), source, megabytes, zipped, size, rounds);
+            fs::remove(plain);
+            fs::remove(zipped);
+            return true;
+        };
         for (const xfile::Format format : {xfile::Format::Text, xfile::Format::Binary}) {
             const bool text = format == xfile::Format::Text;
             std::vector<std::byte> file;
@@ -378,20 +398,9 @@ int main(int argc, char** argv)
                     text ? "text" : "binary", megabytes, rate, mesh.positions.size());
                 writerLines.push_back(line);
             }
-            const fs::path plain = folder / (std::string(text ? "text" : "binary") + ".x");
-            const fs::path zipped = folder / (std::string(text ? "tzip" : "bzip") + ".x");
-            const double size = static_cast<double>(file.size());
-            const bool saved = save(plain, file) && save(zipped, xfile::test::compress(file, 32768, 6));
-            file = {};
-            if (!saved) {
-                std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
+            if (!compareSaved(std::move(file), text ? "text.x" : "binary.x", text ? "tzip.x" : "bzip.x",
+                    text ? "text" : "binary", "our writer"))
                 return 1;
-            }
-            compare(selfPath.c_str(), text ? "text" : "binary", "our writer", megabytes, plain, size, rounds);
-            compare(
-                selfPath.c_str(), text ? "mszip text" : "mszip binary", "our writer", megabytes, zipped, size, rounds);
-            fs::remove(plain);
-            fs::remove(zipped);
         }
         for (const bench::ExporterStyle style :
             {bench::ExporterStyle::FixedSixDecimals, bench::ExporterStyle::MixedCrlf}) {
@@ -401,19 +410,8 @@ int main(int argc, char** argv)
                 const auto* begin = reinterpret_cast<const std::byte*>(text.data());
                 file.assign(begin, begin + text.size());
             }
-            const fs::path plain = folder / "exporter.x";
-            const fs::path zipped = folder / "exporter-tzip.x";
-            const double size = static_cast<double>(file.size());
-            const bool saved = save(plain, file) && save(zipped, xfile::test::compress(file, 32768, 6));
-            file = {};
-            if (!saved) {
-                std::fprintf(stderr, "cannot write into %s\n", folder.string().c_str());
+            if (!compareSaved(std::move(file), "exporter.x", "exporter-tzip.x", "text", bench::nameOf(style)))
                 return 1;
-            }
-            compare(selfPath.c_str(), "text", bench::nameOf(style), megabytes, plain, size, rounds);
-            compare(selfPath.c_str(), "mszip text", bench::nameOf(style), megabytes, zipped, size, rounds);
-            fs::remove(plain);
-            fs::remove(zipped);
         }
     }
     std::printf("\n");

@@ -66,13 +66,25 @@ void rows(Text& out, const Format& f, const char* number, uint32_t count, int wi
     }
 }
 
+// `s` as a line of its own.
+void line(Text& out, const Format& f, const char* s)
+{
+    out.put(s);
+    out.put(f.lineEnd);
+}
+
+// A list's count, "n;", as the line before its rows.
+void countLine(Text& out, const Format& f, uint64_t n)
+{
+    out.put(f.indent);
+    out.integer(n);
+    line(out, f, ";");
+}
+
 void faces(Text& out, const Format& f, uint32_t side)
 {
     const uint32_t cells = (side - 1) * (side - 1);
-    out.put(f.indent);
-    out.integer(2 * uint64_t {cells});
-    out.put(";");
-    out.put(f.lineEnd);
+    countLine(out, f, 2 * uint64_t {cells});
     uint32_t written = 0;
     for (uint32_t y = 0; y + 1 < side; ++y) {
         for (uint32_t x = 0; x + 1 < side; ++x) {
@@ -116,59 +128,35 @@ std::string textOfSide(uint32_t side, size_t reserve, const Format& f)
     };
 
     Text out(reserve);
-    out.put("xof 0302txt 0064");
-    out.put(f.lineEnd);
-    out.put("Material grid {");
-    out.put(f.lineEnd);
-    out.put(" 0.800000;0.800000;0.800000;1.000000;;");
-    out.put(f.lineEnd);
-    out.put(" 8.000000; 0.000000;0.000000;0.000000;; 0.000000;0.000000;0.000000;;");
-    out.put(f.lineEnd);
-    out.put(" TextureFilename { \"grid.png\"; }");
-    out.put(f.lineEnd);
-    out.put("}");
-    out.put(f.lineEnd);
-    out.put("Frame Root {");
-    out.put(f.lineEnd);
-    out.put(" Mesh grid {");
-    out.put(f.lineEnd);
-    out.put(f.indent);
-    out.integer(vertices);
-    out.put(";");
-    out.put(f.lineEnd);
+    line(out, f, "xof 0302txt 0064");
+    line(out, f, "Material grid {");
+    line(out, f, " 0.800000;0.800000;0.800000;1.000000;;");
+    line(out, f, " 8.000000; 0.000000;0.000000;0.000000;; 0.000000;0.000000;0.000000;;");
+    line(out, f, " TextureFilename { \"grid.png\"; }");
+    line(out, f, "}");
+    line(out, f, "Frame Root {");
+    line(out, f, " Mesh grid {");
+    countLine(out, f, vertices);
     rows(out, f, f.position, vertices, 3, [&](uint32_t v, int c) {
         const double u = grid(v, 0), w = grid(v, 1);
         return c == 0 ? u * 10 - 5 : c == 1 ? 0.25 * std::sin(6 * u) * std::cos(5 * w) + heights[v] : w * 10 - 5;
     });
     faces(out, f, side);
-    out.put("  MeshNormals {");
-    out.put(f.lineEnd);
-    out.put(f.indent);
-    out.integer(vertices);
-    out.put(";");
-    out.put(f.lineEnd);
+    line(out, f, "  MeshNormals {");
+    countLine(out, f, vertices);
     rows(out, f, f.normal, vertices, 3, [&](uint32_t v, int c) {
         const double n[3] = {heights[v], 1, -heights[v]};
         return n[c] / std::sqrt(1 + 2 * static_cast<double>(heights[v]) * heights[v]);
     });
     faces(out, f, side);
-    out.put("  }");
-    out.put(f.lineEnd);
-    out.put("  MeshTextureCoords {");
-    out.put(f.lineEnd);
-    out.put(f.indent);
-    out.integer(vertices);
-    out.put(";");
-    out.put(f.lineEnd);
+    line(out, f, "  }");
+    line(out, f, "  MeshTextureCoords {");
+    countLine(out, f, vertices);
     rows(out, f, f.texCoord, vertices, 2, [&](uint32_t v, int c) { return grid(v, c); });
-    out.put("  }");
-    out.put(f.lineEnd);
-    out.put("  MeshMaterialList { 1; 1; 0;; { grid } }");
-    out.put(f.lineEnd);
-    out.put(" }");
-    out.put(f.lineEnd);
-    out.put("}");
-    out.put(f.lineEnd);
+    line(out, f, "  }");
+    line(out, f, "  MeshMaterialList { 1; 1; 0;; { grid } }");
+    line(out, f, " }");
+    line(out, f, "}");
     return out.take();
 }
 

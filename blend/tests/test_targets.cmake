@@ -1,5 +1,5 @@
-# The test programs of the library, shared by this tree and the cross-built
-# aarch64 tree (../aarch64/CMakeLists.txt), whose programs run under qemu.
+# The test programs of the library, shared by this tree and the Linux
+# cross-builds (../cmake/cross_project.cmake), whose programs run under qemu.
 
 # morvane_tests: the GoogleTest bit tests (needs GTest::gtest_main).
 # SANITIZED: 1 when the library is built with the sanitizers.

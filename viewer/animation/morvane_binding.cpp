@@ -54,6 +54,14 @@ void* MorvaneBinding::Symbol(const char* name)
     return symbol;
 }
 
+template <class Function>
+Function MorvaneBinding::Found(Function& slot, const char* name)
+{
+    if (slot == nullptr)
+        slot = ToFunction<Function>(Symbol(name));
+    return slot;
+}
+
 void MorvaneBinding::Fail(const std::string& problem)
 {
     if (!failureTold_) {
@@ -65,44 +73,32 @@ void MorvaneBinding::Fail(const std::string& problem)
 
 AnimateKeyFramesLinearExFn MorvaneBinding::LinearEx()
 {
-    if (linearEx_ == nullptr)
-        linearEx_ = ToFunction<AnimateKeyFramesLinearExFn>(Symbol("AnimateKeyFramesLinearEx"));
-    return linearEx_;
+    return Found(linearEx_, "AnimateKeyFramesLinearEx");
 }
 
 AnimateKeyFramesSplineExFn MorvaneBinding::HermiteEx()
 {
-    if (hermiteEx_ == nullptr)
-        hermiteEx_ = ToFunction<AnimateKeyFramesSplineExFn>(Symbol("AnimateKeyFramesHermiteEx"));
-    return hermiteEx_;
+    return Found(hermiteEx_, "AnimateKeyFramesHermiteEx");
 }
 
 AnimateKeyFramesSplineExFn MorvaneBinding::CatmullRomEx()
 {
-    if (catmullRomEx_ == nullptr)
-        catmullRomEx_ = ToFunction<AnimateKeyFramesSplineExFn>(Symbol("AnimateKeyFramesCatmullRomEx"));
-    return catmullRomEx_;
+    return Found(catmullRomEx_, "AnimateKeyFramesCatmullRomEx");
 }
 
 AnimateFloatsLinearFn MorvaneBinding::FloatsLinear()
 {
-    if (floatsLinear_ == nullptr)
-        floatsLinear_ = ToFunction<AnimateFloatsLinearFn>(Symbol("AnimateFloatsLinear"));
-    return floatsLinear_;
+    return Found(floatsLinear_, "AnimateFloatsLinear");
 }
 
 AnimateFloatsSplineFn MorvaneBinding::FloatsHermite()
 {
-    if (floatsHermite_ == nullptr)
-        floatsHermite_ = ToFunction<AnimateFloatsSplineFn>(Symbol("AnimateFloatsHermite"));
-    return floatsHermite_;
+    return Found(floatsHermite_, "AnimateFloatsHermite");
 }
 
 AnimateFloatsSplineFn MorvaneBinding::FloatsCatmullRom()
 {
-    if (floatsCatmullRom_ == nullptr)
-        floatsCatmullRom_ = ToFunction<AnimateFloatsSplineFn>(Symbol("AnimateFloatsCatmullRom"));
-    return floatsCatmullRom_;
+    return Found(floatsCatmullRom_, "AnimateFloatsCatmullRom");
 }
 
 }  // namespace animation

@@ -31,6 +31,9 @@ public:
 
 private:
     void* Symbol(const char* name);
+    // `slot`, found first as `name` where it is still empty.
+    template <class Function>
+    Function Found(Function& slot, const char* name);
     [[noreturn]] void Fail(const std::string& problem);
 
     std::string libraryName_;

@@ -21,19 +21,39 @@ namespace {
     return text.str();
 }
 
+#if defined(__linux__)
+// madvise(advice) over the whole pages of `page` bytes inside [begin, end), if
+// any: what it covered. Its answer is not looked at; each caller says why a
+// refusal costs nothing.
+[[maybe_unused]] PageRun adviseWholePages(uintptr_t begin, uintptr_t end, uintptr_t page, int advice)
+{
+    const PageRun pages = wholePages(begin, end, page);
+    if (pages.bytes != 0)
+        static_cast<void>(madvise(reinterpret_cast<void*>(pages.first), pages.bytes, advice));
+    return pages;
+}
+#endif
+
 }  // namespace
+
+PageRun wholePages(uintptr_t begin, uintptr_t end, uintptr_t page)
+{
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = end & ~(page - 1);
+    if (last <= first)
+        return {};
+    return {first, last - first};
+}
 
 const std::byte* releasePages(const std::byte* begin, const std::byte* end)
 {
 #if defined(__linux__) && defined(MADV_DONTNEED)
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
-    if (last > first) {
-        // A refusal leaves the pages as they are, which is all that is lost.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED));
-        return begin + (last - reinterpret_cast<uintptr_t>(begin));
-    }
+    // A refusal leaves the pages as they are, which is all that is lost.
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const PageRun pages = adviseWholePages(start, reinterpret_cast<uintptr_t>(end), kPage, MADV_DONTNEED);
+    if (pages.bytes != 0)
+        return begin + (pages.first + pages.bytes - start);
 #else
     static_cast<void>(end);
 #endif
@@ -47,12 +67,9 @@ void makePages(void* begin, size_t bytes)
     if (bytes < kFewPages)
         return;
     static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kPage - 1);
-    if (last > first) {
-        // Where the kernel is older than the call, the pages come one fault at a time, as before.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE));
-    }
+    // Where the kernel is older than the call, the pages come one fault at a time, as before.
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    adviseWholePages(start, start + bytes, kPage, MADV_POPULATE_WRITE);
 #else
     static_cast<void>(begin);
     static_cast<void>(bytes);
@@ -83,13 +100,9 @@ void preferHugePages(const void* begin, size_t bytes)
     if (!serve)
         return;
     constexpr uintptr_t kHugePage = uintptr_t {2} << 20;
+    // A refusal (no transparent huge pages in this kernel) leaves ordinary pages: nothing to do.
     const auto start = reinterpret_cast<uintptr_t>(begin);
-    const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-    if (last > first) {
-        // A refusal (no transparent huge pages in this kernel) leaves ordinary pages: nothing to do.
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
-    }
+    adviseWholePages(start, start + bytes, kHugePage, MADV_HUGEPAGE);
 #else
     static_cast<void>(begin);
     static_cast<void>(bytes);

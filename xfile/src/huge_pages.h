@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,16 @@ std::string_view chosenSetting(std::string_view setting);
 // "enabled" and "defrag" settings: only where huge pages are on at all and an
 // asked-for region takes what is free without compacting ("defer", "never").
 bool hugePagesServe(std::string_view enabled, std::string_view defrag);
+
+// The pages of `page` bytes (a power of two) that lie wholly inside the
+// addresses [begin, end): where the first starts and how many bytes they take
+// together, 0 where no page fits. Each request below covers these alone, so
+// that nothing outside a buffer changes.
+struct PageRun {
+    uintptr_t first = 0;
+    uintptr_t bytes = 0;
+};
+PageRun wholePages(uintptr_t begin, uintptr_t end, uintptr_t page);
 
 // `begin` and `bytes`: memory that is reserved and not yet written. Does
 // nothing where the system has no such request, where hugePagesServe says no

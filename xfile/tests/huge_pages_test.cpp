@@ -53,5 +53,30 @@ TEST(HugePages, AskedForOnlyWhereNoFaultCompacts)
     EXPECT_FALSE(hugePagesServe("always [madvise] never", ""));  // no defrag setting to read
 }
 
+TEST(HugePages, RequestsCoverTheWholePagesInsideTheRangeAlone)
+{
+    constexpr uintptr_t kPage = 0x1000, kHuge = 0x200000;
+    struct Case {
+        uintptr_t begin, end, page;
+        PageRun pages;
+    };
+    const Case cases[] = {
+        {0x1000, 0x3000, kPage, {0x1000, 0x2000}},          // aligned at both ends
+        {0x1001, 0x3000, kPage, {0x2000, 0x1000}},          // the first page only partly inside
+        {0x1000, 0x2fff, kPage, {0x1000, 0x1000}},          // the last page only partly inside
+        {0x1000, 0x2000, kPage, {0x1000, 0x1000}},          // exactly one page
+        {0x1001, 0x2fff, kPage, {}},                        // two pages, neither whole
+        {0x1800, 0x2800, kPage, {}},                        // a page's size across a boundary
+        {0x5000, 0x5000, kPage, {}},                        // empty
+        {0x1ff000, 0x600001, kHuge, {0x200000, 0x400000}},  // 2 MiB blocks, both ends partly inside
+        {0x1ff000, 0x3ff000, kHuge, {}},                    // 2 MiB that hold no whole 2 MiB block
+    };
+    for (const Case& c : cases) {
+        const PageRun pages = wholePages(c.begin, c.end, c.page);
+        EXPECT_EQ(pages.first, c.pages.first) << std::hex << c.begin << "-" << c.end;
+        EXPECT_EQ(pages.bytes, c.pages.bytes) << std::hex << c.begin << "-" << c.end;
+    }
+}
+
 }  // namespace
 }  // namespace xfile::detail

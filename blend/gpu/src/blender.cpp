@@ -42,21 +42,14 @@ namespace {
 constexpr GLuint kGroupSize = 64;     // local_size_x of the shader
 constexpr GLuint kMaxGroups = 65535;  // the least GL_MAX_COMPUTE_WORK_GROUP_COUNT any GL 4.3 has
 
-std::string shader_log(const GlFunctions& gl, GLuint shader)
+// A shader's or a program's info log, through the pair of functions of its kind
+// (GetShaderiv and GetShaderInfoLog, or GetProgramiv and GetProgramInfoLog).
+std::string info_log(GLuint object, PFNGLGETSHADERIVPROC get_length, PFNGLGETSHADERINFOLOGPROC get_log)
 {
     GLint length = 0;
-    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    get_length(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    gl.GetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
-}
-
-std::string program_log(const GlFunctions& gl, GLuint program)
-{
-    GLint length = 0;
-    gl.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    gl.GetProgramInfoLog(program, length, nullptr, log.data());
+    get_log(object, length, nullptr, log.data());
     return log.c_str();
 }
 
@@ -72,7 +65,7 @@ GLuint build_program(const GlFunctions& gl, Conversions conversions, std::string
     GLint ok = GL_FALSE;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        why = "the blend shader does not compile: " + shader_log(gl, shader);
+        why = "the blend shader does not compile: " + info_log(shader, gl.GetShaderiv, gl.GetShaderInfoLog);
         gl.DeleteShader(shader);
         return 0;
     }
@@ -82,7 +75,7 @@ GLuint build_program(const GlFunctions& gl, Conversions conversions, std::string
     gl.DeleteShader(shader);
     gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        why = "the blend shader does not link: " + program_log(gl, program);
+        why = "the blend shader does not link: " + info_log(program, gl.GetProgramiv, gl.GetProgramInfoLog);
         gl.DeleteProgram(program);
         return 0;
     }

@@ -20,17 +20,19 @@ using testing::SampleStore;
 
 enum class Driver { Linear, Hermite, CatmullRom };
 
-void RunDriver(Driver driver, KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane)
+// With `gpu`, the driver hands the blend to those held key frames.
+void RunDriver(Driver driver, KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane,
+    platform::HeldKeyFrames* gpu = nullptr)
 {
     switch (driver) {
     case Driver::Linear:
-        AnimateLinear(store, clock, morvane);
+        AnimateLinear(store, clock, morvane, gpu);
         break;
     case Driver::Hermite:
-        AnimateHermite(store, clock, morvane);
+        AnimateHermite(store, clock, morvane, gpu);
         break;
     case Driver::CatmullRom:
-        AnimateCatmullRom(store, clock, morvane);
+        AnimateCatmullRom(store, clock, morvane, gpu);
         break;
     }
 }
@@ -48,6 +50,13 @@ std::string NameOf(Driver driver)
 constexpr int kVertices = 3;
 constexpr int32_t kStart = 100000;
 constexpr uint32_t kStep = 7;  // between the two readings of a restart pass
+
+// A moment of the cycle and the segment, its neighbours and t that the driver blends there.
+struct Row {
+    int32_t elapsed;
+    int p0, p1, p2, p3;
+    float t;
+};
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -92,17 +101,21 @@ protected:
         EXPECT_EQ(std::bit_cast<uint32_t>(call.t), std::bit_cast<uint32_t>(t)) << call.t << " vs " << t;
     }
 
+    // One pass at the row's moment of a cycle started at kStart blends as the row says.
+    void ExpectBlendAt(Driver driver, const Row& row)
+    {
+        store.AnimStart = kStart;
+        At(row.elapsed);
+        const int before = calls();
+        RunDriver(driver, store, p.Clock(), morvane);
+        ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
+    }
+
     void ExpectMeshUnchanged(const std::vector<std::byte>& before)
     {
         EXPECT_EQ(platform::recording::VertexBytes(*store.RenderFrame.Mesh), before);
         EXPECT_EQ(p.Count("WriteVertexData"), 0);
     }
-};
-
-struct Row {
-    int32_t elapsed;
-    int p0, p1, p2, p3;
-    float t;
 };
 
 float Quotient(double a, double b)
@@ -122,11 +135,7 @@ TEST_P(DriverValues, SegmentNeighboursAndBlendFactorForTheScheduleTable)
     const Driver driver = GetParam();
     for (const Row& row : kRows) {
         SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
-        store.AnimStart = kStart;
-        At(row.elapsed);
-        const int before = calls();
-        RunDriver(driver, store, p.Clock(), morvane);
-        ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
+        ExpectBlendAt(driver, row);
         const bool restart = row.elapsed > kAnimLength;
         EXPECT_EQ(store.AnimStart, restart ? kStart + row.elapsed + static_cast<int32_t>(kStep) : kStart);
     }
@@ -184,22 +193,6 @@ public:
     }
 };
 
-void RunDriverOnGpu(
-    Driver driver, KeyFrameStore& store, platform::Clock& clock, MorvaneBinding& morvane, platform::HeldKeyFrames& gpu)
-{
-    switch (driver) {
-    case Driver::Linear:
-        AnimateLinear(store, clock, morvane, &gpu);
-        break;
-    case Driver::Hermite:
-        AnimateHermite(store, clock, morvane, &gpu);
-        break;
-    case Driver::CatmullRom:
-        AnimateCatmullRom(store, clock, morvane, &gpu);
-        break;
-    }
-}
-
 TEST_P(DriverValues, HeldKeyFramesAreBlendedIntoTheMeshByTheGraphicsSystemAlone)
 {
     // The segment and t of the schedule table, handed to the held key frames:
@@ -215,7 +208,7 @@ TEST_P(DriverValues, HeldKeyFramesAreBlendedIntoTheMeshByTheGraphicsSystemAlone)
         SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
         store.AnimStart = kStart;
         At(row.elapsed);
-        RunDriverOnGpu(driver, store, p.Clock(), morvane, gpu);
+        RunDriver(driver, store, p.Clock(), morvane, &gpu);
         ASSERT_FALSE(gpu.calls.empty());
         const HeldFramesStandIn::Call& call = gpu.calls.back();
         EXPECT_EQ(call.mesh, store.RenderFrame.Mesh.get());
@@ -235,7 +228,7 @@ TEST_P(DriverValues, AFailedGpuBlendFailsThePassAndKeepsThePose)
     gpu.fail = true;
     const auto before = platform::recording::VertexBytes(*store.RenderFrame.Mesh);
     At(1000);
-    EXPECT_THROW(RunDriverOnGpu(GetParam(), store, p.Clock(), morvane, gpu), platform::Failure);
+    EXPECT_THROW(RunDriver(GetParam(), store, p.Clock(), morvane, &gpu), platform::Failure);
     ExpectMeshUnchanged(before);
 }
 
@@ -369,11 +362,7 @@ TEST_P(TimedDriverValues, SegmentNeighboursAndBlendFactorFollowTheEntriesTimes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("elapsed " + std::to_string(row.elapsed));
-        store.AnimStart = kStart;
-        At(row.elapsed);
-        const int before = calls();
-        RunDriver(driver, store, p.Clock(), morvane);
-        ExpectBlend(driver, row.p0, row.p1, row.p2, row.p3, row.t, before);
+        ExpectBlendAt(driver, row);
     }
 }
 
