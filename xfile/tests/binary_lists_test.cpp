@@ -3,6 +3,7 @@
 // to the system as they are read where the bytes are the reader's own (a file
 // it read, a file it inflated). However a file splits its lists, and whoever
 // owns its bytes, it reads as the same file of lone integer tokens does.
+#include "own_temp_path.h"
 #include "test_support.h"
 
 #include "document.h"
@@ -216,7 +217,7 @@ void expectSameMesh(const ReadResult& got, const ReadResult& expected, const std
 
 std::filesystem::path savedFile(const std::vector<std::byte>& bytes, const std::string& name)
 {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+    const std::filesystem::path path = ownTempPath(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

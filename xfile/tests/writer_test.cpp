@@ -1,5 +1,6 @@
 // The writer: what it writes reads back bit for bit in both encodings; what it
 // cannot write it refuses.
+#include "own_temp_path.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,7 @@ TEST_P(RoundTrip, TextureCoordinatesAndAMeshWithoutMaterialsOrNormals)
 
 TEST_P(RoundTrip, WriteFileCreatesAFileThatReadFileLoads)
 {
-    const auto path = std::filesystem::path(testing::TempDir()) /
-        (GetParam() == Format::Text ? "xfile_writer_text.x" : "xfile_writer_binary.x");
+    const auto path = ownTempPath(GetParam() == Format::Text ? "xfile_writer_text.x" : "xfile_writer_binary.x");
     ASSERT_EQ(writeFile(path, awkwardMesh(), GetParam()), "");
     const ReadResult r = readFile(path);
     ASSERT_TRUE(r.ok()) << r.error;
