@@ -179,7 +179,7 @@ int fromCacheCommand(const std::filesystem::path& cache, const std::filesystem::
     if (!writing.waiting)
         writing.waiting = [&err](const std::string& message) { err << "keyframe-gen: " << message << std::endl; };
     const std::string problem = !choice.poses.timed() ? writeViewerSet(source, plan, outdir, writing)
-                                                                        : writeTimedSet(source, plan, outdir, writing);
+                                                      : writeTimedSet(source, plan, outdir, writing);
     if (!problem.empty()) {
         err << "keyframe-gen: " << problem << "\n";
         return 1;

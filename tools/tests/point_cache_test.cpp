@@ -497,8 +497,8 @@ TEST(FromCache, PosesCloserThanAMillisecondAreRefused)
     EXPECT_NE(planPoses(source.cache, {{keyset::PoseChoice::AllKeys, 0}, 24}, plan)
                   .find("frames 0 and 1 are closer than 1 ms apart"),
         std::string::npos);
-    EXPECT_NE(
-        planPoses(source.cache, {{keyset::PoseChoice::Evenly, 1002}, 24}, plan).find("closer than 1 ms"), std::string::npos);
+    EXPECT_NE(planPoses(source.cache, {{keyset::PoseChoice::Evenly, 1002}, 24}, plan).find("closer than 1 ms"),
+        std::string::npos);
     ASSERT_EQ(planPoses(source.cache, {{keyset::PoseChoice::Evenly, 5}, 24}, plan), "");
     std::vector<std::int32_t> times;
     for (const PlannedPose& pose : plan)
