@@ -13,6 +13,11 @@
 // on AMD EPYC (Zen 5) one thread of Hermite at 4M vertices moved 31 GB/s with
 // 768 bytes ahead, 37-38 with 1.5 KiB, 46-48 with 3 KiB and no more with 6 KiB;
 // linear 40-41, 44-51, 47-54, 50-54; Catmull-Rom 36-37, 42-43, 41-44, 40-43.
+// Measured again against the stream of the same bytes (7 runs taking turns,
+// medians of blend time over stream time at 4M vertices, one thread): 1.5 KiB
+// Hermite 1.19, Catmull-Rom 1.15; 3 KiB 1.05, 1.05; 6 KiB 1.16, 1.03; on 8
+// threads all within 1.06-1.14. Non-temporal prefetches (NTA) came no closer
+// than these (T0).
 //
 // The AVX-512 kernels stream outputs from 16 MiB: with its inputs such a call
 // touches 48 MiB or more, past the 32 MiB last level of that EPYC, so a cached
