@@ -1,5 +1,6 @@
 #include "animation/generate.h"
 
+#include "platform/file_to_load.h"
 #include "platform/message_text.h"
 
 #include <keyset/texture_path.h>
@@ -106,8 +107,13 @@ void ShowStatus(const std::string& text, LoadingContext& context)
     context.window.DoEvents();
 }
 
-KeyFrame GenerateKeyFrame(
-    const std::string& meshPath, const std::string& textureFolder, int32_t time, LoadingContext& context)
+namespace {
+
+// GenerateKeyFrame with the mesh's load given: `load` makes the MeshLoad of the
+// file that `meshPath` names in the loading line and in messages.
+template <class Load>
+KeyFrame GenerateKeyFrameBy(
+    const std::string& meshPath, const std::string& textureFolder, int32_t time, LoadingContext& context, Load load)
 {
     KeyFrame frame;
     // Released when this returns, on every path.
@@ -116,10 +122,10 @@ KeyFrame GenerateKeyFrame(
     try {
         ShowStatus("Please Wait - Loading... " + LastCharacters(meshPath, 20), context);
 
-        platform::MeshLoad load = context.d3dx.LoadMeshFromX(meshPath, platform::kMeshManaged, context.device);
-        frame.Mesh = std::move(load.mesh);
-        frame.MaterialCount = load.materialCount;
-        materials = std::move(load.materials);
+        platform::MeshLoad loaded = load();
+        frame.Mesh = std::move(loaded.mesh);
+        frame.MaterialCount = loaded.materialCount;
+        materials = std::move(loaded.materials);
         if (!frame.Mesh) {
             problem = "the file gives no mesh";
         } else if (frame.MaterialCount < 0 || (frame.MaterialCount > 0 && !materials)) {
@@ -147,6 +153,26 @@ KeyFrame GenerateKeyFrame(
         }
     }
     return frame;
+}
+
+}  // namespace
+
+KeyFrame GenerateKeyFrame(
+    const std::string& meshPath, const std::string& textureFolder, int32_t time, LoadingContext& context)
+{
+    return GenerateKeyFrameBy(meshPath, textureFolder, time, context,
+        [&] { return context.d3dx.LoadMeshFromX(meshPath, platform::kMeshManaged, context.device); });
+}
+
+KeyFrame GenerateKeyFrameBeneath(
+    const std::string& folder, const std::string& name, int32_t time, LoadingContext& context)
+{
+    const std::string path = folder + name;
+    return GenerateKeyFrameBy(path, folder, time, context, [&] {
+        const std::vector<std::byte> bytes =
+            platform::ReadFileBeneathToLoad(folder, name, "LoadMeshFromX", platform::kMaxMeshLoadBytes);
+        return context.d3dx.LoadMeshFromXInMemory(bytes, path, platform::kMeshManaged, context.device);
+    });
 }
 
 }  // namespace animation

@@ -35,4 +35,11 @@ void ShowStatus(const std::string& text, LoadingContext& context);
 KeyFrame GenerateKeyFrame(
     const std::string& meshPath, const std::string& textureFolder, int32_t time, LoadingContext& context);
 
+// The same for the file `name` of `folder` (which ends in the separator) that
+// a stranger's list names (a set's manifest): its bytes are read beneath the
+// folder through no symbolic link (platform/file_to_load.h) and loaded as the
+// memory variant does, under the name folder + name.
+KeyFrame GenerateKeyFrameBeneath(
+    const std::string& folder, const std::string& name, int32_t time, LoadingContext& context);
+
 }  // namespace animation

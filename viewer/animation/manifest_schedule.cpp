@@ -77,13 +77,13 @@ int FillFromManifest(KeyFrameStore& store, LoadingContext& loads, const MessageS
         int16_t& first = holder[fileOf[e]];
         if (first < 0) {
             first = static_cast<int16_t>(e);
-            store.KeyFrames[e] = GenerateKeyFrame(folder + entry.file, folder, entry.timeMs, loads);
+            store.KeyFrames[e] = GenerateKeyFrameBeneath(folder, entry.file, entry.timeMs, loads);
             ++made;
         }
         store.PoseOf[e] = first;
         store.KeyFrames[e].Time = entry.timeMs;
     }
-    store.RenderFrame = GenerateKeyFrame(folder + manifest.entries.front().file, folder, 0, loads);
+    store.RenderFrame = GenerateKeyFrameBeneath(folder, manifest.entries.front().file, 0, loads);
     return made + 1;
 }
 

@@ -220,7 +220,10 @@ protected:
             auto mesh = testing::SampleMesh(30 + k, 3);
             mesh.materials = {platform::Material {}};
             mesh.textureNames = {"plumage.bmp"};
-            p.AddMesh(testing::InFolder(folder.string(), std::string(1, static_cast<char>('a' + k)) + ".x"), mesh);
+            const std::string name = std::string(1, static_cast<char>('a' + k)) + ".x";
+            p.AddMesh(testing::InFolder(folder.string(), name), mesh);
+            // The bytes read beneath the folder; the recording serves the mesh by its name.
+            std::ofstream(folder / name, std::ios::binary) << "xof 0303txt 0032\n";
         }
         p.AddTexture(testing::InFolder(folder.string(), "plumage.bmp"));
         context.messages = [this](const std::string& line) { told.push_back(line); };
@@ -229,6 +232,16 @@ protected:
 
     void WriteManifest(const std::string& text) { std::ofstream(folder / "keyframes.txt", std::ios::binary) << text; }
     int Fill() { return FillKeyFrameStore(store, context, p.Clock(), p.ProgramLocation(), folder.string()); }
+    // The names that the poses were loaded under, from their bytes.
+    Texts LoadedPoses() const
+    {
+        Texts names;
+        for (const auto& text : p.Texts("LoadMeshFromXInMemory")) {
+            const std::size_t open = text.find('"');
+            names.push_back(text.substr(open, text.find('"', open + 1) - open + 1));
+        }
+        return names;
+    }
     std::string Quoted(const char* file) const
     {
         return platform::recording::Quote(testing::InFolder(folder.string(), file));
@@ -247,7 +260,8 @@ TEST_F(TimedFilling, OneEntryPerLineAndOneLoadPerFile)
     EXPECT_EQ(store.AnimStart, 777);
     EXPECT_EQ(p.Count("GetTickCount"), 1);
     EXPECT_EQ(p.Count("ProgramFolder"), 0);
-    EXPECT_EQ(LoadedPaths(), (Texts {Quoted("a.x"), Quoted("b.x"), Quoted("c.x"), Quoted("a.x")}));
+    EXPECT_EQ(LoadedPoses(), (Texts {Quoted("a.x"), Quoted("b.x"), Quoted("c.x"), Quoted("a.x")}));
+    EXPECT_EQ(p.Count("LoadMeshFromX"), 0);
 
     ASSERT_EQ(store.KeyFrames.size(), 5u);
     const int32_t times[] = {0, 40, 85, 500, 2000};
@@ -312,11 +326,39 @@ TEST_F(TimedFilling, AFileThatDoesNotLoadKeepsItsEntriesTimes)
     EXPECT_EQ(Fill(), 2);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told.front().find("gone.x"), std::string::npos) << told.front();
-    EXPECT_EQ(LoadedPaths(), (Texts {Quoted("a.x"), Quoted("gone.x"), Quoted("a.x")}));
+    // gone.x is not there to read, so no load is asked of it.
+    EXPECT_EQ(LoadedPoses(), (Texts {Quoted("a.x"), Quoted("a.x")}));
     ASSERT_EQ(store.KeyFrames.size(), 4u);
     EXPECT_EQ(store.KeyFrames[1].Time, 10);
     EXPECT_EQ(store.KeyFrames[2].Time, 20);
     EXPECT_TRUE(store.bTimesIncrease);
+}
+
+// The poses a manifest names are read beneath its folder: a symbolic link there,
+// to a file inside the folder or out of it, is refused and told, and no load is
+// asked of it; the other poses load.
+TEST_F(TimedFilling, APoseThatIsASymbolicLinkIsRefused)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows reads beneath a folder by its final path, which allows a link that stays inside";
+#endif
+    const std::filesystem::path outside = folder.string() + "-outside.x";
+    std::ofstream(outside, std::ios::binary) << "xof 0303txt 0032\n";
+    std::filesystem::create_symlink(outside, folder / "out.x");
+    std::filesystem::create_symlink("b.x", folder / "in.x");
+    for (const char* name : {"out.x", "in.x"}) {
+        told.clear();
+        p.ClearLog();
+        p.AddMesh(testing::InFolder(folder.string(), name), testing::SampleMesh(40, 3));
+        WriteManifest(std::string("velorin-keyframes 1\n0 a.x\n10 ") + name + "\n20 c.x\n");
+        EXPECT_EQ(Fill(), 3) << name;  // a.x, c.x and the drawn mesh
+        ASSERT_EQ(told.size(), 1u) << name;
+        EXPECT_NE(told.front().find(name), std::string::npos) << told.front();
+        EXPECT_EQ(LoadedPoses(), (Texts {Quoted("a.x"), Quoted("c.x"), Quoted("a.x")})) << name;
+        EXPECT_TRUE(store.KeyFrames[1].Vertices.empty()) << name;
+        EXPECT_EQ(store.KeyFrames[1].Time, 10) << name;
+    }
+    std::filesystem::remove(outside);
 }
 
 struct CountingSink : platform::WindowEvents {
